@@ -1,0 +1,120 @@
+// kvizotek-font: compiles the font's text source into C14.FNT and renders a
+// preview sheet of a font file.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "font.h"
+#include "platform/palette.h"
+#include "platform/png_file.h"
+#include "render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = buffer.str();
+  return true;
+}
+
+// Writes beside the output and renames, so a failed run leaves no partial file.
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+      std::cerr << path << ": cannot write\n";
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    std::cerr << path << ": " << ec.message() << "\n";
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<kvz::font::Font> loadFontFile(const std::string& path) {
+  std::string bytes;
+  if (!readFile(path, bytes)) {
+    std::cerr << path << ": cannot read\n";
+    return std::nullopt;
+  }
+  auto result = kvz::font::decodeFile(
+      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), path);
+  if (!result.font) std::cerr << result.error << "\n";
+  return result.font;
+}
+
+int compile(const std::string& sourcePath, const std::string& outPath) {
+  std::string text;
+  if (!readFile(sourcePath, text)) {
+    std::cerr << sourcePath << ": cannot read\n";
+    return 1;
+  }
+  auto result = kvz::font::parseSource(text, sourcePath);
+  if (!result.font) {
+    std::cerr << result.error << "\n";
+    return 1;
+  }
+  const std::vector<uint8_t> bytes = kvz::font::encodeFile(*result.font);
+  return writeFileAtomically(outPath, std::string(bytes.begin(), bytes.end())) ? 0 : 1;
+}
+
+int decompile(const std::string& fontPath, const std::string& outPath, int defaultAdvance) {
+  auto font = loadFontFile(fontPath);
+  if (!font) return 1;
+  return writeFileAtomically(outPath, kvz::font::formatSource(*font, defaultAdvance)) ? 0 : 1;
+}
+
+int preview(const std::string& fontPath, const std::string& pngPath) {
+  auto font = loadFontFile(fontPath);
+  if (!font) return 1;
+  const kvz::font::Canvas sheet = kvz::font::renderPreview(*font);
+  const std::string temp = pngPath + ".tmp";
+  if (std::string error = kvz::writeIndexedPng(temp, sheet.width, sheet.height, sheet.pixels.data(),
+                                               kvz::startPalette);
+      !error.empty()) {
+    std::cerr << error << "\n";
+    std::remove(temp.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  fs::rename(temp, pngPath, ec);
+  if (ec) {
+    std::cerr << pngPath << ": " << ec.message() << "\n";
+    std::remove(temp.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+void usage() {
+  std::cerr << "usage: kvizotek-font compile SOURCE.txt OUT.FNT\n"
+               "       kvizotek-font preview FONT.FNT OUT.png\n"
+               "       kvizotek-font decompile FONT.FNT OUT.txt\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "compile") return compile(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "preview") return preview(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "decompile") return decompile(args[1], args[2], 8);
+  usage();
+  return 2;
+}

@@ -1,0 +1,160 @@
+#include "render.h"
+
+#include <algorithm>
+#include <string>
+
+#include "fixed_texts.h"
+#include "ui/encoding.h"
+#include "ui/paragraph_lines.h"
+
+namespace kvz::font {
+namespace {
+
+// startPalette indices.
+constexpr uint8_t black = 0;
+constexpr uint8_t blue = 1;
+constexpr uint8_t grey = 7;
+constexpr uint8_t darkGrey = 8;
+constexpr uint8_t peach = 11;
+constexpr uint8_t red = 12;
+constexpr uint8_t white = 15;
+
+std::string programBytes(std::string_view utf8) {
+  encoding::Utf8Result r = encoding::fromUtf8(utf8);
+  return r.ok ? r.bytes : std::string("?");
+}
+
+// One line of screen (640 px) at the given scale, with a mark at x = limit.
+int drawPlaced(Canvas& canvas, const Font& font, int top, int scale, std::string_view text, int x, int limit) {
+  const int lineHeight = 15 * scale;
+  canvas.fillRect(0, top, 640 * scale, lineHeight, white);
+  if (limit < 640) canvas.fillRect(limit * scale, top, scale, lineHeight, red);
+  drawText(canvas, font, text, x * scale, top, black, transparent, scale);
+  return top + lineHeight + scale;
+}
+
+void drawGlyphGrid(Canvas& canvas, const Font& font, int left, int top, int scale) {
+  const int labelWidth = 24;
+  const int pitchX = cellWidth * scale + 1;
+  const int pitchY = cellHeight * scale + 1;
+  for (int col = 0; col < 16; ++col)
+    drawText(canvas, font, std::to_string(col), left + labelWidth + col * pitchX + 2, top, black, transparent);
+  const int gridTop = top + 16;
+  canvas.fillRect(left + labelWidth - 1, gridTop - 1, 16 * pitchX + 1, 16 * pitchY + 1, darkGrey);
+  for (int row = 0; row < 16; ++row) {
+    drawText(canvas, font, std::to_string(row * 16), left, gridTop + row * pitchY + 4, black, transparent);
+    for (int col = 0; col < 16; ++col) {
+      const uint8_t code = static_cast<uint8_t>(row * 16 + col);
+      const int cx = left + labelWidth + col * pitchX;
+      const int cy = gridTop + row * pitchY;
+      for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < cellWidth; ++x) {
+          uint8_t colour = x < font.advance[code] ? peach : white;
+          if (font.ink(code, x, y)) colour = black;
+          canvas.fillRect(cx + x * scale, cy + y * scale, scale, scale, colour);
+        }
+      // Advances beyond the cell show as a red bar under it.
+      if (font.advance[code] > cellWidth)
+        canvas.fillRect(cx, cy + cellHeight * scale - 2, (font.advance[code] - cellWidth) * scale, 2, red);
+    }
+  }
+}
+
+}  // namespace
+
+void Canvas::fillRect(int x, int y, int w, int h, uint8_t colour) {
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx) set(xx, yy, colour);
+}
+
+int drawText(Canvas& canvas, const Font& font, std::string_view text, int x, int y, uint8_t ink, int background,
+             int scale) {
+  int pen = x;
+  for (char ch : text) {
+    const uint8_t code = static_cast<uint8_t>(ch);
+    for (int r = 0; r < cellHeight; ++r)
+      for (int c = 0; c < cellWidth; ++c) {
+        const bool on = font.ink(code, c, r);
+        if (!on && background == transparent) continue;
+        const uint8_t colour = on ? ink : static_cast<uint8_t>(background);
+        for (int sy = 0; sy < scale; ++sy)
+          for (int sx = 0; sx < scale; ++sx) canvas.set(pen + c * scale + sx, y + r * scale + sy, colour);
+      }
+    pen += font.advance[code] * scale;
+  }
+  return pen;
+}
+
+Canvas renderPreview(const Font& font) {
+  const int gridScale = 4;
+  Canvas canvas(1300, 6000, grey);
+  drawGlyphGrid(canvas, font, 8, 8, gridScale);
+
+  // Beside the grid: the pointer, the rule and the wide letters' halves.
+  const int side = 8 + 24 + 16 * (cellWidth * gridScale + 1) + 24;
+  int y = 24;
+  for (int scale : {1, 4}) {
+    for (uint8_t bg : {white, grey, blue}) {
+      const int w = 16 * scale, h = 16 * scale;
+      const int bx = side + (bg == white ? 0 : bg == grey ? 1 : 2) * (w + 8);
+      canvas.fillRect(bx, y, w, h, bg);
+      const int px = bx + 2 * scale;
+      drawText(canvas, font, std::string{char(pointerOutlineLeft), char(pointerOutlineRight)}, px, y + scale, black,
+               transparent, scale);
+      drawText(canvas, font, std::string{char(pointerFillLeft), char(pointerFillRight)}, px, y + scale, white,
+               transparent, scale);
+    }
+    y += 16 * scale + 12;
+  }
+  for (int scale : {1, 2}) {
+    canvas.fillRect(side, y, 300 * scale, 15 * scale, white);
+    drawText(canvas, font, std::string(20, char(horizontalRule)), side, y, black, white, scale);
+    y += 15 * scale + 8;
+  }
+  // Each wide letter whole, then its left code alone.
+  for (int scale : {1, 3}) {
+    canvas.fillRect(side, y, 340 * scale / 2, 15 * scale, white);
+    int pen = side + scale;
+    for (char letter : encoding::wideLetters) {
+      const std::string whole{letter, char(encoding::continuationOf(static_cast<uint8_t>(letter)))};
+      pen = drawText(canvas, font, whole, pen, y, black, white, scale) + 2 * scale;
+      pen = drawText(canvas, font, std::string(1, letter), pen, y, red, white, scale) + 4 * scale;
+    }
+    y += 15 * scale + 8;
+  }
+
+  // Fixed texts at their screen positions, then samples, at 1x and 2x.
+  y = std::max(y, 8 + 16 + 16 * (cellHeight * gridScale + 1)) + 16;
+  for (int scale : {1, 2}) {
+    for (const ButtonLabel& label : buttonLabels) {
+      if (scale > 1) break;  // keeps the sheet within 4096 rows
+      const int boxX = 20;
+      canvas.fillRect(0, y, 640 * scale, 15 * scale, white);
+      canvas.fillRect(boxX * scale, y, label.boxWidth * scale, 15 * scale, grey);
+      canvas.fillRect((boxX + label.boxWidth - 1) * scale, y, scale, 15 * scale, black);
+      drawText(canvas, font, label.bytes, (boxX + buttonTextInset) * scale, y, black, transparent, scale);
+      y += 16 * scale;
+    }
+    for (const PlacedText& text : placedTexts) y = drawPlaced(canvas, font, y, scale, text.bytes, text.x, text.maxEnd);
+    for (std::string_view line : sampleLines) y = drawPlaced(canvas, font, y, scale, programBytes(line), 10, 640);
+    y += 8;
+  }
+  // The paragraph printer's lines of 61 and 60 bytes, with their width limits.
+  for (auto [chars, limit] : {std::pair{61, 492}, std::pair{60, 462}}) {
+    for (const std::string& line : splitParagraphLines(programBytes(typicalParagraph), chars))
+      y = drawPlaced(canvas, font, y, 1, line, 10, 10 + limit);
+    y += 8;
+  }
+  // Light text on the game's blue, as in the messages.
+  for (int scale : {1, 2}) {
+    canvas.fillRect(0, y, 640 * scale, 4 * 15 * scale, blue);
+    for (int i = 0; i < 4; ++i)
+      drawText(canvas, font, programBytes(sampleLines[3 + i]), 10 * scale, y + i * 15 * scale, white, blue, scale);
+    y += 4 * 15 * scale + 8;
+  }
+  canvas.height = std::min(canvas.height, y + 8);
+  canvas.pixels.resize(static_cast<size_t>(canvas.width) * canvas.height);
+  return canvas;
+}
+
+}  // namespace kvz::font
