@@ -1,0 +1,77 @@
+// kvizotek-pictures: builds the game's picture files from XPM sources and
+// turns picture files back into PNG for review.
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picture_build.h"
+
+namespace kvz::pictures {
+namespace {
+
+constexpr const char* usage =
+    "usage: kvizotek-pictures build SRC.xpm OUT.IMG --max W H\n"
+    "       kvizotek-pictures topng IN.IMG OUT.png\n";
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+std::optional<int> parseDimension(std::string_view word) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+int fail(const std::string& message) {
+  std::cerr << message << "\n";
+  return 1;
+}
+
+int runBuild(const std::vector<std::string>& args) {
+  if (args.size() != 5 || args[2] != "--max") return fail(usage);
+  auto maxWidth = parseDimension(args[3]);
+  auto maxHeight = parseDimension(args[4]);
+  if (!maxWidth || !maxHeight) return fail("--max needs two positive numbers\n" + std::string(usage));
+  const std::string& source = args[0];
+  auto text = readWholeFile(source);
+  if (!text) return fail(source + ": cannot read");
+  BuildResult built = buildPictureFile(*text, source, *maxWidth, *maxHeight);
+  if (!built.error.empty()) return fail(built.error);
+  std::string error = writeFileAtomically(args[1], built.file);
+  return error.empty() ? 0 : fail(error);
+}
+
+int runToPng(const std::vector<std::string>& args) {
+  if (args.size() != 2) return fail(usage);
+  const std::string& input = args[0];
+  auto bytes = readWholeFile(input);
+  if (!bytes) return fail(input + ": cannot read");
+  DecodeResult decoded = decodePictureFile(std::vector<uint8_t>(bytes->begin(), bytes->end()), input);
+  if (!decoded.error.empty()) return fail(decoded.error);
+  std::string error = writePngAtomically(args[1], decoded.image);
+  return error.empty() ? 0 : fail(error);
+}
+
+}  // namespace
+}  // namespace kvz::pictures
+
+int main(int argc, char** argv) {
+  using namespace kvz::pictures;
+  if (argc < 2) return fail(usage);
+  const std::string command = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "build") return runBuild(args);
+  if (command == "topng") return runToPng(args);
+  return fail(usage);
+}

@@ -1,0 +1,107 @@
+#include "picture_build.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/palette.h"
+#include "platform/planar_image.h"
+#include "platform/png_file.h"
+
+namespace kvz::pictures {
+namespace {
+
+std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
+
+std::string renameInto(const std::string& temporary, const std::string& path) {
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return path + ": " + ec.message();
+  }
+  return {};
+}
+
+}  // namespace
+
+BuildResult buildPictureFile(std::string_view xpmText, const std::string& fileName, int maxWidth, int maxHeight) {
+  BuildResult result;
+  XpmResult xpm = parseXpm(xpmText, fileName);
+  if (!xpm.error.empty()) {
+    result.error = xpm.error;
+    return result;
+  }
+  const IndexedImage& image = xpm.image;
+  const std::string where = fileName + ":" + std::to_string(xpm.valuesLine) + ": ";
+  const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+  if (image.width > maxWidth || image.height > maxHeight) {
+    result.error = where + "image is " + size + " pixels, larger than the allowed " + std::to_string(maxWidth) + " x " +
+                   std::to_string(maxHeight);
+    return result;
+  }
+  const size_t bytes = planar::imageBytes(image.width, image.height);
+  if (bytes > maxImageBytes) {
+    result.error = where + "image of " + size + " pixels takes " + std::to_string(bytes) +
+                   " bytes, more than the game's picture buffer of " + std::to_string(maxImageBytes);
+    return result;
+  }
+  result.file = planar::makePictureFile(planar::encode(image.width, image.height, image.indices.data()));
+  return result;
+}
+
+DecodeResult decodePictureFile(const std::vector<uint8_t>& file, const std::string& fileName) {
+  DecodeResult result;
+  planar::PictureFileResult parsed = planar::parsePictureFile(file);
+  if (!parsed.error.empty()) {
+    result.error = fileName + ": " + parsed.error;
+    return result;
+  }
+  if (parsed.image.size() > maxImageBytes) {
+    result.error = fileName + ": image data of " + std::to_string(parsed.image.size()) +
+                   " bytes does not fit the game's picture buffer of " + std::to_string(maxImageBytes);
+    return result;
+  }
+  auto pixels = planar::decode(parsed.image.data(), parsed.image.size());
+  if (!pixels) {
+    result.error = fileName + ": image data is shorter than its width and height need";
+    return result;
+  }
+  if (pixels->width == 0 || pixels->height == 0) {
+    result.error = fileName + ": image has no pixels";
+    return result;
+  }
+  result.image = {pixels->width, pixels->height, std::move(pixels->indices)};
+  return result;
+}
+
+std::string writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string temporary = temporaryPathFor(path);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return path + ": cannot create " + temporary + ": " + std::strerror(errno);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(temporary, ec);
+      return path + ": cannot write " + temporary;
+    }
+  }
+  return renameInto(temporary, path);
+}
+
+std::string writePngAtomically(const std::string& path, const IndexedImage& image) {
+  const std::string temporary = temporaryPathFor(path);
+  std::string error = writeIndexedPng(temporary, image.width, image.height, image.indices.data(), startPalette);
+  if (!error.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    return error;
+  }
+  return renameInto(temporary, path);
+}
+
+}  // namespace kvz::pictures

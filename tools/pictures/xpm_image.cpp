@@ -1,0 +1,296 @@
+#include "xpm_image.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "platform/palette.h"
+
+namespace kvz::pictures {
+namespace {
+
+struct QuotedString {
+  std::string text;
+  int line = 0;
+};
+
+struct Failure {
+  int line = 0;
+  std::string message;
+};
+
+// The C declaration around the strings: "/* XPM */", anything up to '{', then
+// strings separated by commas up to '}'. Comments may appear between strings.
+struct Scanner {
+  std::string_view text;
+  size_t pos = 0;
+  int line = 1;
+
+  bool atEnd() const { return pos >= text.size(); }
+  char peek() const { return text[pos]; }
+  void advance() {
+    if (text[pos] == '\n') ++line;
+    ++pos;
+  }
+
+  // Skips white space and comments; a failure when a comment never ends.
+  std::optional<Failure> skipSpace() {
+    while (!atEnd()) {
+      if (peek() == '/' && pos + 1 < text.size() && text[pos + 1] == '*') {
+        const int startLine = line;
+        advance();
+        advance();
+        while (!atEnd() && !(peek() == '*' && pos + 1 < text.size() && text[pos + 1] == '/')) advance();
+        if (atEnd()) return Failure{startLine, "comment is not closed"};
+        advance();
+        advance();
+      } else if (peek() == '/' && pos + 1 < text.size() && text[pos + 1] == '/') {
+        while (!atEnd() && peek() != '\n') advance();
+      } else if (peek() == ' ' || peek() == '\t' || peek() == '\r' || peek() == '\n') {
+        advance();
+      } else {
+        break;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::optional<Failure> readString(QuotedString& out) {
+    out.line = line;
+    out.text.clear();
+    advance();  // opening quote
+    while (true) {
+      if (atEnd() || peek() == '\n') return Failure{out.line, "string is not closed on its line"};
+      char c = peek();
+      advance();
+      if (c == '"') return std::nullopt;
+      if (c == '\\') {
+        if (atEnd() || peek() == '\n') return Failure{out.line, "string is not closed on its line"};
+        c = peek();
+        advance();
+      }
+      out.text.push_back(c);
+    }
+  }
+};
+
+std::optional<Failure> readStrings(std::string_view text, std::vector<QuotedString>& strings, int& closingLine) {
+  Scanner s{text};
+  while (!s.atEnd() && (s.peek() == ' ' || s.peek() == '\t' || s.peek() == '\r' || s.peek() == '\n')) s.advance();
+  if (s.text.substr(s.pos, 9) != "/* XPM */") return Failure{s.line, "not an XPM file: it must begin with /* XPM */"};
+  while (!s.atEnd() && s.peek() != '{') {
+    if (s.peek() == '"') return Failure{s.line, "string before the opening '{'"};
+    s.advance();
+  }
+  if (s.atEnd()) return Failure{s.line, "no '{' opening the image strings"};
+  s.advance();
+  while (true) {
+    if (auto f = s.skipSpace()) return f;
+    if (s.atEnd()) return Failure{s.line, "image strings are not closed with '}'"};
+    if (s.peek() == '}') break;
+    if (s.peek() != '"') return Failure{s.line, std::string("unexpected '") + s.peek() + "' where a string belongs"};
+    QuotedString str;
+    if (auto f = s.readString(str)) return f;
+    strings.push_back(std::move(str));
+    if (auto f = s.skipSpace()) return f;
+    if (s.atEnd()) return Failure{s.line, "image strings are not closed with '}'"};
+    if (s.peek() == ',') {
+      s.advance();
+    } else if (s.peek() != '}') {
+      return Failure{s.line, std::string("unexpected '") + s.peek() + "' after a string (missing ','?)"};
+    }
+  }
+  closingLine = s.line;
+  s.advance();
+  if (auto f = s.skipSpace()) return f;
+  if (!s.atEnd() && s.peek() == ';') s.advance();
+  if (auto f = s.skipSpace()) return f;
+  if (!s.atEnd()) return Failure{s.line, "text after the closing '};'"};
+  return std::nullopt;
+}
+
+std::vector<std::string_view> splitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<int> parseCount(std::string_view word) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+std::optional<int> hexValue(std::string_view digits) {
+  unsigned value = 0;  // unsigned, so a '-' is refused
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// #RRGGBB, or #RRRRGGGGBBBB whose high bytes are the 8-bit values.
+std::optional<std::array<int, 3>> parseHexColour(std::string_view value) {
+  if (value.empty() || value[0] != '#' || (value.size() != 7 && value.size() != 13)) return std::nullopt;
+  const size_t digits = (value.size() - 1) / 3;
+  std::array<int, 3> rgb{};
+  for (size_t k = 0; k < 3; ++k) {
+    auto v = hexValue(value.substr(1 + digits * k, digits));
+    if (!v) return std::nullopt;
+    rgb[k] = digits == 4 ? *v >> 8 : *v;
+  }
+  return rgb;
+}
+
+// The palette index of an XPM colour value, or a message saying why it is refused.
+std::optional<int> paletteIndexOf(std::string_view value, std::string& why) {
+  std::string lower(value);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "none") {
+    why = "colour None (transparent) is not allowed: the game draws every pixel";
+    return std::nullopt;
+  }
+  auto rgb = parseHexColour(value);
+  if (!rgb) {
+    why = "colour '" + std::string(value) + "' must be written as #RRGGBB";
+    return std::nullopt;
+  }
+  for (int i = 0; i < 16; ++i) {
+    const Rgb6& p = startPalette[i];
+    if ((*rgb)[0] == expand6to8(p.r) && (*rgb)[1] == expand6to8(p.g) && (*rgb)[2] == expand6to8(p.b)) return i;
+  }
+  why = "colour " + std::string(value) + " is not one of the program's 16 colours";
+  return std::nullopt;
+}
+
+bool isColourKey(std::string_view word) {
+  return word == "c" || word == "m" || word == "s" || word == "g" || word == "g4";
+}
+
+}  // namespace
+
+XpmResult parseXpm(std::string_view text, const std::string& fileName) {
+  XpmResult result;
+  auto fail = [&](int line, const std::string& message) {
+    result = XpmResult{};
+    result.error = fileName + ":" + std::to_string(line) + ": " + message;
+    return result;
+  };
+
+  std::vector<QuotedString> strings;
+  int closingLine = 0;
+  if (auto f = readStrings(text, strings, closingLine)) return fail(f->line, f->message);
+  if (strings.empty()) return fail(closingLine, "no values string (width height colours chars-per-pixel)");
+
+  const QuotedString& values = strings[0];
+  auto words = splitWords(values.text);
+  if (words.size() != 4 && words.size() != 6)
+    return fail(values.line, "values string must be \"width height colours chars-per-pixel\"");
+  std::array<int, 4> v{};
+  for (int k = 0; k < 4; ++k) {
+    auto n = parseCount(words[k]);
+    if (!n) return fail(values.line, "'" + std::string(words[k]) + "' in the values string is not a number");
+    v[k] = *n;
+  }
+  const int width = v[0], height = v[1], colourCount = v[2], charsPerPixel = v[3];
+  if (width < 1 || height < 1) return fail(values.line, "width and height must be at least 1");
+  if (width > 4096 || height > 4096) return fail(values.line, "width and height must be at most 4096");
+  if (colourCount < 1) return fail(values.line, "at least one colour is needed");
+  if (charsPerPixel < 1 || charsPerPixel > 8) return fail(values.line, "characters per pixel must be 1 to 8");
+
+  const size_t expected = 1 + static_cast<size_t>(colourCount) + static_cast<size_t>(height);
+  if (strings.size() < 1 + static_cast<size_t>(colourCount))
+    return fail(closingLine, "the values string promises " + std::to_string(colourCount) + " colours, only " +
+                                 std::to_string(strings.size() - 1) + " given");
+
+  std::map<std::string, uint8_t> colourOfKey;
+  for (int i = 0; i < colourCount; ++i) {
+    const QuotedString& entry = strings[1 + i];
+    if (entry.text.size() < static_cast<size_t>(charsPerPixel))
+      return fail(entry.line, "colour string shorter than its " + std::to_string(charsPerPixel) + "-character key");
+    std::string key = entry.text.substr(0, charsPerPixel);
+    auto parts = splitWords(std::string_view(entry.text).substr(charsPerPixel));
+    // A value may be several words ("light grey"); it runs up to the next key.
+    std::optional<std::string> colourValue;
+    for (size_t w = 0; w < parts.size();) {
+      if (!isColourKey(parts[w])) return fail(entry.line, "'" + std::string(parts[w]) + "' is not a colour key (c, m, s, g, g4)");
+      const std::string_view which = parts[w++];
+      std::string value;
+      while (w < parts.size() && !isColourKey(parts[w])) {
+        if (!value.empty()) value += ' ';
+        value += parts[w++];
+      }
+      if (value.empty()) return fail(entry.line, "colour key '" + std::string(which) + "' has no value");
+      if (which == "c") colourValue = value;
+    }
+    if (!colourValue) return fail(entry.line, "colour string has no 'c' (colour) value");
+    std::string why;
+    auto index = paletteIndexOf(*colourValue, why);
+    if (!index) return fail(entry.line, why);
+    if (!colourOfKey.emplace(key, static_cast<uint8_t>(*index)).second)
+      return fail(entry.line, "pixel key '" + key + "' is defined twice");
+  }
+
+  if (strings.size() < expected)
+    return fail(closingLine, "the values string promises " + std::to_string(height) + " rows, only " +
+                                 std::to_string(strings.size() - 1 - colourCount) + " given");
+  if (strings.size() > expected)
+    return fail(strings[expected].line, "more rows than the height " + std::to_string(height));
+
+  result.image.width = width;
+  result.image.height = height;
+  result.image.indices.resize(static_cast<size_t>(width) * height);
+  const size_t rowLength = static_cast<size_t>(width) * charsPerPixel;
+  for (int y = 0; y < height; ++y) {
+    const QuotedString& row = strings[1 + colourCount + y];
+    if (row.text.size() != rowLength)
+      return fail(row.line, "row " + std::to_string(y + 1) + " has " + std::to_string(row.text.size()) +
+                                " characters, the width needs " + std::to_string(rowLength));
+    for (int x = 0; x < width; ++x) {
+      auto found = colourOfKey.find(row.text.substr(static_cast<size_t>(x) * charsPerPixel, charsPerPixel));
+      if (found == colourOfKey.end())
+        return fail(row.line, "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) + " uses the undefined key '" +
+                                  row.text.substr(static_cast<size_t>(x) * charsPerPixel, charsPerPixel) + "'");
+      result.image.indices[static_cast<size_t>(y) * width + x] = found->second;
+    }
+  }
+  result.valuesLine = values.line;
+  return result;
+}
+
+std::string formatXpm(const IndexedImage& image, std::string_view name) {
+  // Keys chosen to hint at the colour when the source is read as text.
+  static constexpr char keys[17] = "kbgLrmB.dcGsRoyW";
+  std::array<bool, 16> used{};
+  for (uint8_t c : image.indices) used[c & 15] = true;
+  int count = 0;
+  for (bool u : used) count += u;
+
+  std::string out = "/* XPM */\nstatic char * " + std::string(name) + "[] = {\n";
+  out += "\"" + std::to_string(image.width) + " " + std::to_string(image.height) + " " + std::to_string(count) + " 1\",\n";
+  for (int i = 0; i < 16; ++i) {
+    if (!used[i]) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X", expand6to8(startPalette[i].r), expand6to8(startPalette[i].g),
+                  expand6to8(startPalette[i].b));
+    out += std::string("\"") + keys[i] + " c " + hex + "\",\n";
+  }
+  for (int y = 0; y < image.height; ++y) {
+    out += '"';
+    for (int x = 0; x < image.width; ++x) out += keys[image.indices[static_cast<size_t>(y) * image.width + x] & 15];
+    out += y + 1 < image.height ? "\",\n" : "\"\n";
+  }
+  out += "};\n";
+  return out;
+}
+
+}  // namespace kvz::pictures
