@@ -1,0 +1,94 @@
+// Display and device services over the platform backend: the modes, the
+// one-second tick delivered at wait points, the keyboard, the speaker and its
+// melody notation, the clock, the random source, mouse detection and the
+// data files.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/screen.h"
+
+namespace kvz {
+
+struct SecondTick {
+  std::function<void()> handler;
+  bool enabled = false;
+  int64_t nextDueMs = 0;
+};
+
+struct RandomSource {
+  uint64_t state = 0x853C49E6748FEA9BULL;
+};
+
+struct Device {
+  explicit Device(Platform& backend) : platform(backend) {}
+  Platform& platform;
+  Screen screen;
+  SecondTick tick;
+  RandomSource random;
+  // The one image buffer shared by the picture loads and the button press
+  // animation (26500 words).
+  ImageBuffer pictureBuffer{53000};
+};
+
+struct Note {
+  int hz;     // 0 for the rest after a note
+  double ms;
+};
+
+// Put in front of every data file name: empty, so every file is taken from
+// the current directory.
+inline const std::string dataDirectory;
+
+namespace platform {
+
+// 640x480, 16 colours, every pixel 0, the standard palette; false when the
+// display cannot do this mode.
+bool setGraphicsMode(Device& d);
+void setTextMode(Device& d);
+// Writes bytes on the text screen.
+void printText(Device& d, const std::string& bytes);
+
+// The start of one pass of a wait loop: the backend's wait point, then every
+// tick now due.
+void waitPoint(Device& d);
+
+void armSecondTick(Device& d, std::function<void()> handler);
+void enableSecondTick(Device& d);
+void disableSecondTick(Device& d);
+
+std::string pollKey(Device& d);
+
+// Frequency in Hz, duration in clock ticks (18.2 a second).
+void playTone(Device& d, int hz, double ticks);
+void playMelody(Device& d, const std::string& melody);
+// The notes and rests a melody text sounds, in order.
+std::vector<Note> parseMelody(const std::string& melody);
+
+// Time of day in seconds, to 1/100 s, as a single-precision value.
+float secondsSinceMidnight(Device& d);
+MonthDay currentDate(Device& d);
+
+void seedRandom(Device& d, float seed);
+// Uniform in [0, 1).
+float randomFraction(Device& d);
+// start + floor(r * n) for a fresh r.
+int randomIndex(Device& d, int start, int n);
+
+int detectMouse(Device& d);
+
+// The plain file in dir whose name matches name without regard to letter case
+// (an exact match first).
+std::optional<std::string> findDataFile(const std::string& dir, const std::string& name);
+std::optional<std::vector<uint8_t>> readDataFile(const std::string& dir, const std::string& name);
+
+// Reads a picture file and copies its image to the start of the buffer;
+// false when the file is missing, malformed or larger than the buffer.
+bool loadPictureFile(const std::string& dir, const std::string& name, ImageBuffer& buffer);
+
+}  // namespace platform
+}  // namespace kvz

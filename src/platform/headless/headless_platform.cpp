@@ -1,0 +1,126 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/png_file.h"
+#include "platform/screen.h"
+
+namespace kvz::headless {
+
+int64_t realTimeMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+HeadlessPlatform::HeadlessPlatform(Script script) : script_(std::move(script)) { lastWaitPoint_ = realTimeMs(); }
+
+HeadlessPlatform::~HeadlessPlatform() {
+  if (soundLog_) std::fclose(soundLog_);
+}
+
+bool HeadlessPlatform::openGraphics() { return !script_.noVga; }
+
+void HeadlessPlatform::writeText(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+void HeadlessPlatform::waitPoint(const Screen& screen) {
+  lastWaitPoint_ = realTimeMs();
+  if (waitLeftMs_ > 0) {
+    const int64_t step = std::min<int64_t>(10, waitLeftMs_);
+    virtualMs_ += step;
+    waitLeftMs_ -= step;
+    if (waitLeftMs_ == 0) ++next_;
+    return;
+  }
+  if (clickPhase_ == ClickPhase::pressed) {
+    // The release comes once the program has looked at the button (at once without a mouse).
+    if (askedSincePress_ || script_.noMouse) {
+      buttons_ &= ~1;
+      clickPhase_ = ClickPhase::none;
+      ++next_;
+    }
+    return;
+  }
+  if (next_ >= script_.commands.size()) throw WindowClosed{};
+  apply(script_.commands[next_], screen);
+}
+
+void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
+  switch (c.op) {
+    case Op::key: keys_.push_back(c.keyBytes); break;
+    case Op::move:
+      motionX_ += c.dx;
+      motionY_ += c.dy;
+      break;
+    case Op::press: buttons_ |= 1; break;
+    case Op::release: buttons_ &= ~1; break;
+    case Op::rpress: buttons_ |= 2; break;
+    case Op::rrelease: buttons_ &= ~2; break;
+    case Op::click:
+      buttons_ |= 1;
+      clickPhase_ = ClickPhase::pressed;
+      askedSincePress_ = false;
+      return;  // the command ends with its release
+    case Op::wait: {
+      const int64_t step = std::min<int64_t>(10, c.ms);
+      virtualMs_ += step;
+      waitLeftMs_ = c.ms - step;
+      if (waitLeftMs_ > 0) return;
+      break;
+    }
+    case Op::close:
+      ++next_;
+      throw WindowClosed{};
+    case Op::shot: {
+      const std::string error = writeIndexedPng(c.file, screenWidth, screenHeight, screen.pixels.data(), screen.palette);
+      if (!error.empty()) std::cerr << "kvizotek-headless: shot: " << error << "\n";
+      break;
+    }
+    case Op::sounds: openSoundLog(c.file); break;
+  }
+  ++next_;
+}
+
+void HeadlessPlatform::openSoundLog(const std::string& file) {
+  if (soundLog_) std::fclose(soundLog_);
+  soundLog_ = std::fopen(file.c_str(), "wb");
+  if (!soundLog_) std::cerr << "kvizotek-headless: sounds: cannot write " << file << "\n";
+}
+
+std::string HeadlessPlatform::pollKey() {
+  if (keys_.empty()) return {};
+  std::string key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void HeadlessPlatform::readMouseMotion(int& dx, int& dy) {
+  dx = std::clamp(motionX_, -32768, 32767);
+  dy = std::clamp(motionY_, -32768, 32767);
+  motionX_ = 0;
+  motionY_ = 0;
+}
+
+int HeadlessPlatform::readMouseButtons() {
+  if (script_.noMouse) return 0;
+  askedSincePress_ = true;
+  return buttons_;
+}
+
+void HeadlessPlatform::sound(int hz, double ms) {
+  if (!soundLog_) return;
+  std::fprintf(soundLog_, "%d %.3f\n", hz, ms);
+  std::fflush(soundLog_);
+}
+
+int64_t HeadlessPlatform::centisecondsSinceMidnight() {
+  constexpr int64_t day = 24LL * 3600 * 100;
+  return (script_.clockCentiseconds + virtualMs_ / 10) % day;
+}
+
+}  // namespace kvz::headless

@@ -1,0 +1,55 @@
+// The headless backend: virtual time, input and output from a script.
+#pragma once
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "platform/headless/script.h"
+#include "platform/platform.h"
+
+namespace kvz::headless {
+
+class HeadlessPlatform final : public Platform {
+ public:
+  explicit HeadlessPlatform(Script script);
+  ~HeadlessPlatform() override;
+
+  bool openGraphics() override;
+  void closeGraphics() override {}
+  void writeText(std::string_view bytes) override;
+  void waitPoint(const Screen& screen) override;
+  int64_t monotonicMs() override { return virtualMs_; }
+  std::string pollKey() override;
+  int detectMouse() override { return script_.noMouse ? 0 : 2; }
+  void readMouseMotion(int& dx, int& dy) override;
+  int readMouseButtons() override;
+  void sound(int hz, double ms) override;
+  int64_t centisecondsSinceMidnight() override;
+  MonthDay currentDate() override { return {script_.month, script_.day}; }
+
+  // Commands not yet run when the program ended.
+  size_t commandsLeft() const { return script_.commands.size() - next_; }
+  // Real-time moment of the last wait point, for the hang watchdog.
+  const std::atomic<int64_t>& lastWaitPointRealMs() const { return lastWaitPoint_; }
+
+ private:
+  void apply(const Command& c, const Screen& screen);
+  void openSoundLog(const std::string& file);
+
+  Script script_;
+  size_t next_ = 0;
+  int64_t virtualMs_ = 0;
+  int64_t waitLeftMs_ = 0;  // rest of a wait command in progress
+  enum class ClickPhase { none, pressed } clickPhase_ = ClickPhase::none;
+  bool askedSincePress_ = false;
+  std::deque<std::string> keys_;
+  int motionX_ = 0, motionY_ = 0;
+  int buttons_ = 0;
+  FILE* soundLog_ = nullptr;
+  std::atomic<int64_t> lastWaitPoint_{0};
+};
+
+int64_t realTimeMs();
+
+}  // namespace kvz::headless

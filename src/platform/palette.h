@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace kvz {
+
+// One palette entry: red, green, blue, each 0..63.
+struct Rgb6 {
+  uint8_t r, g, b;
+  bool operator==(const Rgb6&) const = default;
+};
+using Palette = std::array<Rgb6, 16>;
+
+// The palette of a freshly entered 640x480 16-colour mode.
+inline constexpr Palette standardPalette{{
+    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
+    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+}};
+
+// The program's own palette, set at the end of start-up.
+inline constexpr Palette startPalette{{
+    {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {50, 32, 11}, {42, 0, 0}, {42, 0, 42}, {41, 26, 0}, {42, 42, 42},
+    {21, 21, 21}, {0, 63, 63}, {21, 63, 21}, {63, 49, 44}, {63, 21, 21}, {63, 36, 3}, {63, 63, 21}, {63, 63, 63},
+}};
+
+// 6-bit DAC value to 8 bits, as a screenshot shows it.
+inline constexpr uint8_t expand6to8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+
+}  // namespace kvz

@@ -1,0 +1,62 @@
+// The one interface between the game and the machine it runs on. The game
+// never sees what is behind it: a real window with SDL2, or the scripted
+// headless runner with virtual time.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kvz {
+
+struct Screen;
+
+// Thrown out of a wait point when the player closes the program's window (or
+// the process is asked to end); the program entry catches it and takes the
+// window-close path.
+struct WindowClosed {};
+
+struct MonthDay {
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The 640x480 16-colour display; false when the machine cannot show it.
+  virtual bool openGraphics() = 0;
+  // Back to the text screen.
+  virtual void closeGraphics() = 0;
+  // Bytes written on the text screen, exactly as given.
+  virtual void writeText(std::string_view bytes) = 0;
+
+  // Called once at the start of every pass of every wait loop: the place
+  // where time moves, input is pumped, the screen is presented and the
+  // processor is given back. May throw WindowClosed.
+  virtual void waitPoint(const Screen& screen) = 0;
+  // Milliseconds on the clock that drives the one-second tick.
+  virtual int64_t monotonicMs() = 0;
+
+  // One key as the PC keyboard gives it: "" when none is waiting, one byte
+  // for an ordinary key, 0 and the scan code for an extended key. Pumps
+  // pending input first.
+  virtual std::string pollKey() = 0;
+
+  // Number of mouse buttons (2 or 3), 0 when there is no mouse.
+  virtual int detectMouse() = 0;
+  // Motion counts since the previous call.
+  virtual void readMouseMotion(int& dx, int& dy) = 0;
+  // Bit 0 left, bit 1 right, bit 2 middle.
+  virtual int readMouseButtons() = 0;
+
+  // A square tone (hz > 0) or a silence (hz == 0) of ms milliseconds, played
+  // after everything asked for before; returns at once.
+  virtual void sound(int hz, double ms) = 0;
+
+  // Time of day in hundredths of a second since midnight.
+  virtual int64_t centisecondsSinceMidnight() = 0;
+  virtual MonthDay currentDate() = 0;
+};
+
+}  // namespace kvz

@@ -1,0 +1,94 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/planar_image.h"
+
+namespace kvz::display {
+namespace {
+
+bool onScreen(int x, int y) { return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight; }
+
+void plot(Screen& s, int x, int y, int colour) {
+  if (onScreen(x, y)) s.pixels[static_cast<size_t>(y) * screenWidth + x] = static_cast<uint8_t>(colour & 15);
+}
+
+}  // namespace
+
+void clearScreen(Screen& s) {
+  s.pixels.fill(0);
+  ++s.version;
+}
+
+void setPixel(Screen& s, int x, int y, int colour) {
+  plot(s, x, y, colour);
+  ++s.version;
+}
+
+int getPixel(const Screen& s, int x, int y) { return onScreen(x, y) ? s.at(x, y) : 0; }
+
+void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  int bit = 15;
+  for (int x = x1, y = y1;;) {
+    if (style & (1u << bit)) plot(s, x, y, colour);
+    bit = bit == 0 ? 15 : bit - 1;
+    if (x == x2 && y == y2) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) err += dy, x += sx;
+    if (e2 <= dx) err += dx, y += sy;
+  }
+  ++s.version;
+}
+
+void drawBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
+  drawLine(s, x1, y1, x2, y1, colour);
+  drawLine(s, x1, y2, x2, y2, colour);
+  drawLine(s, x1, y1, x1, y2, colour);
+  drawLine(s, x2, y1, x2, y2, colour);
+}
+
+void fillBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), screenWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), screenHeight - 1);
+  for (int y = top; y <= bottom; ++y)
+    std::fill(s.pixels.begin() + y * screenWidth + left, s.pixels.begin() + y * screenWidth + right + 1,
+              static_cast<uint8_t>(colour & 15));
+  ++s.version;
+}
+
+bool captureImage(const Screen& s, int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
+  const int left = std::min(x1, x2), top = std::min(y1, y2);
+  const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
+  if (!onScreen(left, top) || !onScreen(left + width - 1, top + height - 1)) return false;
+  if (planar::imageBytes(width, height) > buffer.bytes.size()) return false;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = s.at(left + x, top + y);
+  const std::vector<uint8_t> image = planar::encode(width, height, pixels.data());
+  std::copy(image.begin(), image.end(), buffer.bytes.begin());
+  return true;
+}
+
+bool putImage(Screen& s, int x, int y, const ImageBuffer& buffer) {
+  const auto image = planar::decode(buffer.bytes.data(), buffer.bytes.size());
+  if (!image) return false;
+  if (image->width == 0 || image->height == 0) return true;
+  if (!onScreen(x, y) || !onScreen(x + image->width - 1, y + image->height - 1)) return false;
+  for (int row = 0; row < image->height; ++row)
+    std::copy_n(image->indices.begin() + static_cast<long>(row) * image->width, image->width,
+                s.pixels.begin() + (y + row) * screenWidth + x);
+  ++s.version;
+  return true;
+}
+
+void setPaletteColour(Screen& s, int index, int red, int green, int blue) {
+  if (index < 0 || index > 15) return;
+  s.palette[index] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63), static_cast<uint8_t>(blue & 63)};
+  ++s.version;
+}
+
+}  // namespace kvz::display

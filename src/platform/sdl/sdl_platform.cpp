@@ -1,0 +1,297 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "platform/screen.h"
+#include "ui/encoding.h"
+
+namespace kvz::sdl {
+namespace {
+
+std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+// The bytes a PC keyboard gives for keys that produce no text.
+std::string keyBytes(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "\r";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return "\t";
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_UP: return extended(72);
+    case SDLK_DOWN: return extended(80);
+    case SDLK_LEFT: return extended(75);
+    case SDLK_RIGHT: return extended(77);
+    case SDLK_HOME: return extended(71);
+    case SDLK_END: return extended(79);
+    case SDLK_PAGEUP: return extended(73);
+    case SDLK_PAGEDOWN: return extended(81);
+    case SDLK_INSERT: return extended(82);
+    case SDLK_DELETE: return extended(83);
+    case SDLK_F11: return extended(133);
+    case SDLK_F12: return extended(134);
+    default: break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(59 + (key - SDLK_F1));
+  return {};
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+}
+
+SdlPlatform::~SdlPlatform() {
+  closeGraphics();
+  if (audioDevice_ != 0) {
+    // Let queued sounds finish, briefly, before the device goes.
+    for (int i = 0; i < 50 && SDL_GetQueuedAudioSize(audioDevice_) > 0; ++i) SDL_Delay(10);
+    SDL_CloseAudioDevice(audioDevice_);
+  }
+  SDL_Quit();
+}
+
+bool SdlPlatform::openGraphics() {
+  if (window_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshIntervalMs_ = 1000 / mode.refresh_rate;
+  window_ = SDL_CreateWindow("KVIZOTEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
+                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    SDL_RenderSetLogicalSize(renderer_, screenWidth, screenHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
+                                 screenHeight);
+  }
+  if (!texture_) {
+    std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
+    closeGraphics();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  presentedVersion_ = ~0ULL;
+  return true;
+}
+
+void SdlPlatform::closeGraphics() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlPlatform::writeText(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+void SdlPlatform::toggleFullScreen() {
+  if (!window_) return;
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  exposed_ = true;
+}
+
+void SdlPlatform::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        exposed_ = true;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+          if (!e.key.repeat) toggleFullScreen();
+          break;
+        }
+        const std::string bytes = keyBytes(key);
+        if (!bytes.empty()) keys_.push_back(bytes);
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        // Typed characters arrive as text, so a Cyrillic layout gives the
+        // program's bytes for its letters and a Latin one gives ASCII.
+        const std::string_view text(e.text.text);
+        size_t pos = 0;
+        while (pos < text.size()) {
+          const auto cp = encoding::nextUtf8(text, pos);
+          if (!cp) break;
+          if (*cp >= 0x20 && *cp <= 0x7E) {
+            keys_.push_back(std::string(1, static_cast<char>(*cp)));
+          } else if (const auto b = encoding::byteForCodePoint(*cp)) {
+            keys_.push_back(std::string(1, static_cast<char>(*b)));
+          }
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        pointerX_ = e.motion.x;
+        pointerY_ = e.motion.y;
+        if (!pointerKnown_) {
+          reportedX_ = pointerX_;
+          reportedY_ = pointerY_;
+          pointerKnown_ = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          buttons_ |= bit;
+          if (bit == 1) leftPressPending_ = true, leftPressSeen_ = false;
+        } else {
+          buttons_ &= ~bit;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void SdlPlatform::present(const Screen& screen) {
+  if (!texture_) return;
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    const Rgb6 c = screen.palette[i];
+    colours[i] = 0xFF000000u | (uint32_t{expand6to8(c.r)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.b);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < screenHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+      const uint8_t* src = screen.pixels.data() + static_cast<size_t>(y) * screenWidth;
+      for (int x = 0; x < screenWidth; ++x) row[x] = colours[src[x] & 15];
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  presentedVersion_ = screen.version;
+  exposed_ = false;
+  lastPresentMs_ = SDL_GetTicks64();
+}
+
+void SdlPlatform::waitPoint(const Screen& screen) {
+  // A press seen by the previous pass has been delivered.
+  if (leftPressSeen_) leftPressPending_ = leftPressSeen_ = false;
+  pumpEvents();
+  if (closeRequested_) throw WindowClosed{};
+  const bool changed = screen.version != presentedVersion_ || exposed_;
+  uint64_t now = SDL_GetTicks64();
+  int sleepMs = 8;
+  if (changed) {
+    const uint64_t due = lastPresentMs_ + static_cast<uint64_t>(refreshIntervalMs_);
+    if (now >= due) {
+      present(screen);
+    } else {
+      sleepMs = static_cast<int>(due - now);
+    }
+  }
+  // Give the processor back until input arrives or the next frame is due.
+  SDL_WaitEventTimeout(nullptr, sleepMs);
+  pumpEvents();
+  if (closeRequested_) throw WindowClosed{};
+}
+
+int64_t SdlPlatform::monotonicMs() { return static_cast<int64_t>(SDL_GetTicks64()); }
+
+std::string SdlPlatform::pollKey() {
+  if (window_) pumpEvents();
+  if (keys_.empty()) return {};
+  std::string key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void SdlPlatform::readMouseMotion(int& dx, int& dy) {
+  dx = pointerX_ - reportedX_;
+  dy = pointerY_ - reportedY_;
+  reportedX_ = pointerX_;
+  reportedY_ = pointerY_;
+}
+
+int SdlPlatform::readMouseButtons() {
+  int state = buttons_;
+  if (leftPressPending_) {
+    state |= 1;
+    leftPressSeen_ = true;
+  }
+  return state;
+}
+
+void SdlPlatform::openAudio() {
+  audioTried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audioDevice_ == 0) return;
+  audioRate_ = have.freq;
+  SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlPlatform::sound(int hz, double ms) {
+  if (!audioTried_) openAudio();
+  if (audioDevice_ == 0 || ms <= 0) return;
+  const double exact = ms * audioRate_ / 1000.0 + sampleCarry_;
+  const auto count = static_cast<size_t>(exact);
+  sampleCarry_ = exact - static_cast<double>(count);
+  std::vector<int16_t> samples(count, 0);
+  if (hz > 0) {
+    const double step = static_cast<double>(hz) / audioRate_;
+    for (int16_t& s : samples) {
+      s = phase_ < 0.5 ? 3000 : -3000;
+      phase_ += step;
+      if (phase_ >= 1.0) phase_ -= 1.0;
+    }
+  }
+  SDL_QueueAudio(audioDevice_, samples.data(), static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
+}
+
+int64_t SdlPlatform::centisecondsSinceMidnight() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ts.tv_nsec / 10000000;
+}
+
+MonthDay SdlPlatform::currentDate() {
+  const time_t now = time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace kvz::sdl

@@ -1,0 +1,66 @@
+// The real backend on SDL2: a scaled window or full screen, keyboard and
+// mouse, the speaker as a square-wave generator, the system clock.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace kvz::sdl {
+
+class SdlPlatform final : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+
+  bool openGraphics() override;
+  void closeGraphics() override;
+  void writeText(std::string_view bytes) override;
+  void waitPoint(const Screen& screen) override;
+  int64_t monotonicMs() override;
+  std::string pollKey() override;
+  int detectMouse() override { return 2; }
+  void readMouseMotion(int& dx, int& dy) override;
+  int readMouseButtons() override;
+  void sound(int hz, double ms) override;
+  int64_t centisecondsSinceMidnight() override;
+  MonthDay currentDate() override;
+
+ private:
+  void pumpEvents();
+  void present(const Screen& screen);
+  void toggleFullScreen();
+  void openAudio();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  uint64_t presentedVersion_ = ~0ULL;
+  bool exposed_ = true;
+  uint64_t lastPresentMs_ = 0;
+  int refreshIntervalMs_ = 16;
+
+  std::deque<std::string> keys_;
+  int pointerX_ = 0, pointerY_ = 0;      // last position seen, in screen pixels
+  int reportedX_ = 0, reportedY_ = 0;    // position last reported as motion
+  bool pointerKnown_ = false;
+  int buttons_ = 0;
+  // A press is held for the program until a pass has seen it, so that a
+  // click shorter than one pass is not lost.
+  bool leftPressPending_ = false;
+  bool leftPressSeen_ = false;
+  bool closeRequested_ = false;
+
+  uint32_t audioDevice_ = 0;
+  bool audioTried_ = false;
+  int audioRate_ = 44100;
+  double sampleCarry_ = 0;
+  double phase_ = 0;
+};
+
+}  // namespace kvz::sdl

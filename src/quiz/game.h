@@ -1,0 +1,39 @@
+// One game of up to 20 questions with the time meter, the verdicts, the
+// counters, the two opanci and the summary.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/device.h"
+#include "quiz/quiz.h"
+#include "ui/kit.h"
+
+namespace kvz::quiz {
+
+// Per-game state, alive for one call of playGame.
+struct GameState {
+  int questionNumber = 0;
+  int missCount = 0;
+  int shownCorrect = 0;
+  int shownMisses = 0;
+  int opanciLeft = 2;
+  bool firstOpanakLost = false;
+  int timeUsed = 0;
+  bool summaryShown = false;
+  int lastAnswerButton = 12;
+  int chosenButton = 17;
+  int questionOutcome = 0;  // 0 none, 1 broken off, 2 answered, 3 skipped, 4 time up
+};
+
+void playGame(Device& d, Kit& kit, Quiz& quiz);
+void showQuestion(Device& d, Kit& kit, Quiz& quiz, std::string_view record);
+void drawStripes(Device& d, Kit& kit);
+// The one-second tick while a question is open: one more segment of the bar.
+void meterTick(Device& d, Kit& kit);
+void playSound(Device& d, int kind);
+
+// A whole number right-aligned in two or three characters.
+std::string twoCharacterForm(int v);
+std::string threeCharacterForm(int v);
+
+}  // namespace kvz::quiz

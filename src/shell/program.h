@@ -1,0 +1,45 @@
+// Everything the program keeps for its run, owned by one object.
+#pragma once
+#include <string>
+
+#include "platform/device.h"
+#include "quiz/quiz.h"
+#include "ranking/ranking.h"
+#include "ranking/ranking_screen.h"
+#include "ui/kit.h"
+
+namespace kvz {
+
+struct Shell {
+  std::string currentFileName;  // the file start-up is about to open
+  float randomSeed = 0;
+  bool quitRequested = false;
+  bool gameJustEnded = false;
+  bool offerRankingAfterGame = false;
+};
+
+struct Program {
+  explicit Program(Platform& backend) : device(backend) {}
+  Device device;
+  Kit kit;
+  Quiz quiz;
+  Ranking ranking;
+  ranking::RankingScreenState rankingScreen;
+  Shell shell;
+};
+
+namespace shell {
+
+// Start-up: the file checks, the display check, the data, the palette.
+// False after a fatal message has been printed.
+bool startUp(Program& p);
+void showTitleAndRunMenu(Program& p);
+void handleMenuChoice(Program& p);
+void redrawMenu(Program& p);
+// Writes the ranking file, shows the closing screen, hands the display back.
+void shutdown(Program& p);
+// The whole program on a platform; returns the exit status.
+int runProgram(Platform& platform);
+
+}  // namespace shell
+}  // namespace kvz

@@ -1,0 +1,88 @@
+#include <algorithm>
+#include <fstream>
+
+#include "bank_length.h"
+#include "platform/device.h"
+#include "quiz/bank.h"
+#include "quiz/game.h"
+#include "quiz/selection.h"
+#include "shell/program.h"
+#include "ui/font.h"
+
+namespace kvz::shell {
+namespace {
+
+const std::string loadFailureMessage = "Greska prilikom ucitavanja fajla ";
+
+void fatal(Program& p, const std::string& message) { platform::printText(p.device, "\n" + message + "\n"); }
+
+// The load failure path once the display is in graphics mode.
+bool loadFailureInGraphics(Program& p) {
+  platform::setTextMode(p.device);
+  fatal(p, loadFailureMessage + p.shell.currentFileName);
+  return false;
+}
+
+bool fileOpens(const std::string& name, std::optional<uintmax_t>* length = nullptr) {
+  const auto path = platform::findDataFile(dataDirectory, name);
+  if (!path) return false;
+  std::ifstream in(*path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  if (length) *length = static_cast<uintmax_t>(in.tellg());
+  return true;
+}
+
+}  // namespace
+
+bool startUp(Program& p) {
+  Device& d = p.device;
+  Shell& s = p.shell;
+  for (const char* name : {"C14.FNT", "PITANJA.DAT", "OPANAK.IMG", "MERAC.IMG"}) {
+    s.currentFileName = name;
+    std::optional<uintmax_t> length;
+    const bool isBank = s.currentFileName == "PITANJA.DAT";
+    if (!fileOpens(name, isBank ? &length : nullptr) || (isBank && length != expectedBankLength)) {
+      fatal(p, loadFailureMessage + s.currentFileName);
+      return false;
+    }
+  }
+  const MonthDay today = platform::currentDate(d);
+  s.randomSeed = platform::secondsSinceMidnight(d) + static_cast<float>(today.month) + static_cast<float>(today.day);
+  platform::seedRandom(d, s.randomSeed);
+  platform::armSecondTick(d, [&p] { quiz::meterTick(p.device, p.kit); });
+  p.kit.mousePresent = platform::detectMouse(d);
+
+  s.currentFileName = "C14.FNT";
+  const auto font = platform::readDataFile(dataDirectory, s.currentFileName);
+  if (!font || font->size() < fontFileBytes) {
+    fatal(p, loadFailureMessage + s.currentFileName);
+    return false;
+  }
+  std::copy_n(font->begin(), fontFileBytes, p.kit.fontImage.begin());
+
+  if (!platform::setGraphicsMode(d)) {
+    fatal(p, "Samo VGA!");
+    return false;
+  }
+  ranking::loadRanking(p.ranking, dataDirectory);
+
+  // A bank that does not hold together is refused rather than trusted.
+  s.currentFileName = "PITANJA.DAT";
+  const auto bank = platform::readDataFile(dataDirectory, s.currentFileName);
+  if (!bank) return loadFailureInGraphics(p);
+  quiz::loadQuestionBank(p.quiz.bank, *bank);
+  if (!quiz::bankIsPlayable(p.quiz.bank)) return loadFailureInGraphics(p);
+  quiz::initQuestionOrder(d, p.quiz.bank, p.quiz.selection);
+
+  s.currentFileName = "MERAC.IMG";
+  if (!platform::loadPictureFile(dataDirectory, "merac.img", d.pictureBuffer)) return loadFailureInGraphics(p);
+
+  p.kit.layout = Layout{};
+  platform::setGraphicsMode(d);
+  ui::installFont(p.kit, p.kit.fontImage, 14);
+  for (int i = 0; i < 16; ++i)
+    display::setPaletteColour(d.screen, i, startPalette[i].r, startPalette[i].g, startPalette[i].b);
+  return true;
+}
+
+}  // namespace kvz::shell

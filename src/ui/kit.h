@@ -1,0 +1,48 @@
+// State of the screen interaction kit: the active font, the button lookup
+// result and the layout it uses, the software pointer, the time meter
+// signals the readers watch, and the paragraph printer's line position.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace kvz {
+
+inline constexpr size_t fontFileBytes = 3840;
+using FontImage = std::array<uint8_t, fontFileBytes>;
+
+struct ButtonBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Play panel geometry, set once at start-up.
+struct Layout {
+  int panelLeft = 10;
+  int panelTop = 46;
+  std::array<int, 5> answerRowTop{0, 186, 218, 250, 282};  // rows 1..4
+};
+
+struct Kit {
+  FontImage fontImage{};
+  const FontImage* activeFont = nullptr;
+  int fontHeight = 14;
+
+  Layout layout;
+  ButtonBox buttonBox;
+  std::string buttonLabel;
+
+  int pointerX = 0, pointerY = 0;
+  int pointerWantX = 0, pointerWantY = 0;
+  bool pointerFrozen = false;
+  int mousePresent = 0;
+  ImageBuffer pointerBackground{140};  // 70 words; a 12x15 capture takes 124 bytes
+
+  int meterTicks = 0;    // seconds elapsed on the open question, 0..40
+  int meterRedrawn = 0;  // 2 while the tick draws, 1 when the pointer needs redrawing
+
+  int textLineY = 0;
+};
+
+}  // namespace kvz
