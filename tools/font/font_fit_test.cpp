@@ -99,19 +99,22 @@ TEST_F(BuiltFont, InkStaysInsideTheAdvance) {
         EXPECT_FALSE(font().ink(static_cast<uint8_t>(code), x, y)) << "code " << code << " row " << y << " column " << x;
 }
 
-TEST_F(BuiltFont, WideLettersJoinWithoutAGap) {
+// The right part is drawn at the pen after the left code's advance; if the
+// two were drawn out of step the letter would fall apart at the join.
+TEST_F(BuiltFont, WideLetterPartsMeetAtTheJoin) {
   for (char letter : encoding::wideLetters) {
-    const std::string pair{letter, char(encoding::continuationOf(static_cast<uint8_t>(letter)))};
+    const uint8_t left = static_cast<uint8_t>(letter);
+    const std::string pair{letter, char(encoding::continuationOf(left))};
+    const int join = font().advance[left];
     Canvas canvas(32, cellHeight, 0);
-    const int end = drawText(canvas, font(), pair, 0, 0, 1, 0);
-    int first = end, last = -1;
-    std::vector<bool> inkColumn(32);
-    for (int x = 0; x < 32; ++x)
-      for (int y = 0; y < cellHeight; ++y)
-        if (canvas.at(x, y)) inkColumn[x] = true, first = std::min(first, x), last = std::max(last, x);
-    ASSERT_LE(first, last) << printable(pair);
-    for (int x = first; x <= last; ++x) EXPECT_TRUE(inkColumn[x]) << printable(pair) << " column " << x;
-    EXPECT_LT(last, end) << printable(pair) << " runs into the next letter";
+    drawText(canvas, font(), pair, 0, 0, 1, 0);
+    bool touching = false;
+    for (int y = 0; y < cellHeight; ++y)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int ny = y + dy;
+        if (ny >= 0 && ny < cellHeight && canvas.at(join - 1, y) && canvas.at(join, ny)) touching = true;
+      }
+    EXPECT_TRUE(touching) << printable(pair) << " parts do not meet at column " << join;
   }
 }
 

@@ -111,16 +111,20 @@ Canvas renderPreview(const Font& font) {
     drawText(canvas, font, std::string(20, char(horizontalRule)), side, y, black, white, scale);
     y += 15 * scale + 8;
   }
-  // Each wide letter whole, then its left code alone.
-  for (int scale : {1, 3}) {
-    canvas.fillRect(side, y, 340 * scale / 2, 15 * scale, white);
-    int pen = side + scale;
-    for (char letter : encoding::wideLetters) {
-      const std::string whole{letter, char(encoding::continuationOf(static_cast<uint8_t>(letter)))};
-      pen = drawText(canvas, font, whole, pen, y, black, white, scale) + 2 * scale;
-      pen = drawText(canvas, font, std::string(1, letter), pen, y, red, white, scale) + 4 * scale;
+  // Each wide letter whole, then its left code alone (in red): capitals on
+  // one line, small letters on the next.
+  for (int scale : {1, 2}) {
+    for (std::string_view letters : {encoding::wideLetters.substr(0, 8), encoding::wideLetters.substr(8)}) {
+      canvas.fillRect(side, y, 340 * scale, 15 * scale, white);
+      int pen = side + 2 * scale;
+      for (char letter : letters) {
+        const std::string whole{letter, char(encoding::continuationOf(static_cast<uint8_t>(letter)))};
+        pen = drawText(canvas, font, whole, pen, y, black, white, scale) + 2 * scale;
+        pen = drawText(canvas, font, std::string(1, letter), pen, y, red, white, scale) + 6 * scale;
+      }
+      y += 15 * scale;
     }
-    y += 15 * scale + 8;
+    y += 8;
   }
 
   // Fixed texts at their screen positions, then samples, at 1x and 2x.
