@@ -164,16 +164,23 @@ std::string formatSource(const Font& font, int defaultAdvance) {
       "; '.' no ink, '#' ink. The pen moves N pixels after the glyph. Codes left\n"
       "; out have no ink and the default advance. Lines starting with ';' are comments.\n\n";
   out += "default-advance " + std::to_string(defaultAdvance) + "\n";
-  for (int c = 0; c < glyphCount; ++c) {
-    const uint8_t code = static_cast<uint8_t>(c);
-    if (!font.hasInk(code) && font.advance[c] == defaultAdvance) continue;
-    out += "\nglyph " + hexCode(c) + " advance " + std::to_string(font.advance[c]);
+  auto writeGlyph = [&](uint8_t code) {
+    if (!font.hasInk(code) && font.advance[code] == defaultAdvance) return;
+    out += "\nglyph " + hexCode(code) + " advance " + std::to_string(font.advance[code]);
     if (std::string name = describeCode(code); !name.empty()) out += " " + name;
     out += "\n";
     for (int r = 0; r < cellHeight; ++r) {
       for (int x = 0; x < cellWidth; ++x) out += font.ink(code, x, r) ? '#' : '.';
       out += "\n";
     }
+  };
+  // A wide letter's right part follows its left part, so both halves are
+  // edited together.
+  for (int c = 0; c < glyphCount; ++c) {
+    const uint8_t code = static_cast<uint8_t>(c);
+    if (encoding::isContinuationByte(code)) continue;
+    writeGlyph(code);
+    if (encoding::isWideLetter(code)) writeGlyph(encoding::continuationOf(code));
   }
   return out;
 }
