@@ -81,8 +81,8 @@ void checkGroupSize(const Group& group, const MinSizes& minSizes, Diagnostics& p
   const auto have = static_cast<int>(group.questions.size());
   if (have < needed)
     problems.push_back({group.file, group.line,
-                        "group " + std::to_string(group.number) + " has " + std::to_string(have) +
-                            " questions; at least " + std::to_string(needed) + " are needed"});
+                        "group " + std::to_string(group.number) + " has " + countOf(static_cast<size_t>(have), "question") +
+                            "; at least " + std::to_string(needed) + " are needed"});
 }
 
 void checkBankLimits(const BankContents& bank, const std::string& fileName, Diagnostics& problems) {
@@ -96,8 +96,8 @@ void checkBankLimits(const BankContents& bank, const std::string& fileName, Diag
                             std::to_string(maxRecords)});
   if (!bank.leftover.empty())
     problems.push_back({fileName, bank.leftover.front().line,
-                        std::to_string(bank.leftover.size()) +
-                            " records after the last group separator belong to no group"});
+                        countOf(bank.leftover.size(), "record") +
+                            " after the last group separator, in no group"});
 }
 
 void checkQuestions(const Group& group, const WidthTable* widths, Diagnostics& problems) {

@@ -518,6 +518,10 @@ std::string writeSource(const Group& group, std::string_view header) {
   return out;
 }
 
+std::string countOf(size_t n, std::string_view noun) {
+  return std::to_string(n) + " " + std::string(noun) + (n == 1 ? "" : "s");
+}
+
 std::string displayText(std::string_view programBytes) {
   std::string out;
   for (size_t i = 0; i < programBytes.size(); ++i) {

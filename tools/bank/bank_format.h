@@ -98,6 +98,9 @@ Group parseSource(const std::string& fileName, std::string_view content, Diagnos
 // std::invalid_argument otherwise).
 std::string writeSource(const Group& group, std::string_view header = {});
 
+// "1 question", "2 questions": a count with its noun for messages.
+std::string countOf(size_t n, std::string_view noun);
+
 // Program bytes to UTF-8 for messages: bytes without a character are shown
 // as <NN>.
 std::string displayText(std::string_view programBytes);

@@ -229,7 +229,7 @@ void printProblems(Diagnostics problems, std::ostream& err) {
     return a.line < b.line;
   });
   for (const Diagnostic& d : problems) err << formatDiagnostic(d) << "\n";
-  err << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found\n";
+  err << countOf(problems.size(), "problem") << " found\n";
 }
 
 std::vector<Group> sortedByNumber(std::vector<Group> groups) {
@@ -275,8 +275,8 @@ int runBuild(std::span<const std::string> args, std::ostream& out, std::ostream&
   if (readFile(*o->lengthHeader, ignored) != header && !writeFileAtomically(*o->lengthHeader, header, err)) return 1;
   size_t questions = 0;
   for (const Group& g : groups) questions += g.questions.size();
-  out << *o->out << ": " << questions << " questions in " << groups.size() << " groups, " << bank.size()
-      << " bytes\n";
+  out << *o->out << ": " << countOf(questions, "question") << " in " << countOf(groups.size(), "group") << ", "
+      << bank.size() << " bytes\n";
   return 0;
 }
 
@@ -294,7 +294,7 @@ int runCheck(std::span<const std::string> args, std::ostream& out, std::ostream&
     printProblems(problems, err);
     return 1;
   }
-  out << o->files.size() << (o->files.size() == 1 ? " file" : " files") << " checked, no problems"
+  out << countOf(o->files.size(), "file") << " checked, no problems"
       << (o->font ? "" : " (widths not measured: no --font)") << "\n";
   return 0;
 }
@@ -330,10 +330,10 @@ int runDecompile(std::span<const std::string> args, std::ostream& out, std::ostr
   }
   for (const auto& [path, text] : files)
     if (!writeFileAtomically(path, text, err)) return 1;
-  out << bankPath << ": " << bank.groups.size() << " groups written to " << outDir.string() << "\n";
+  out << bankPath << ": " << countOf(bank.groups.size(), "group") << " written to " << outDir.string() << "\n";
   if (!bank.leftover.empty())
-    err << toolName << ": note: " << bank.leftover.size()
-        << " records after the last group separator belong to no group (the game never asks them); written to "
+    err << toolName << ": note: " << countOf(bank.leftover.size(), "record")
+        << " after the last group separator, in no group (the game never asks them); written to "
         << (outDir / "ostatak.txt").string() << "\n";
   return 0;
 }
@@ -351,10 +351,10 @@ void printGroupCounts(const std::vector<Group>& groups, std::ostream& out) {
   for (const Group& g : groups) {
     out << "  group " << g.number;
     if (!groupTheme(g.number).empty()) out << " (" << groupTheme(g.number) << ")";
-    out << ": " << g.questions.size() << " questions\n";
+    out << ": " << countOf(g.questions.size(), "question") << "\n";
     total += g.questions.size();
   }
-  out << "  total: " << total << " questions in " << groups.size() << " groups\n";
+  out << "  total: " << countOf(total, "question") << " in " << countOf(groups.size(), "group") << "\n";
 }
 
 void printSizes(std::string_view what, size_t before, size_t after, std::ostream& out) {
@@ -393,7 +393,7 @@ int runStats(std::span<const std::string> args, std::ostream& out, std::ostream&
     const BankContents& c = b.contents;
     out << b.file << ":\n";
     printGroupCounts(c.groups, out);
-    if (!c.leftover.empty()) out << "  after the last separator: " << c.leftover.size() << " records\n";
+    if (!c.leftover.empty()) out << "  after the last separator: " << countOf(c.leftover.size(), "record") << "\n";
     printSizes("texts", c.expandedFieldBytes, c.fieldBytes, out);
     printSizes("bank", b.fileBytes - c.fieldBytes + c.expandedFieldBytes, b.fileBytes, out);
   }
