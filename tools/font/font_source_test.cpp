@@ -141,8 +141,10 @@ class FontTool : public ::testing::Test {
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
+  static std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+  // Runs the tool with its stderr kept in dir_/stderr; returns its exit status.
   int run(const std::string& args) {
-    const std::string command = std::string(KVZ_FONT_TOOL) + " " + args + " 2>" + (dir_ / "stderr").string();
+    const std::string command = quoted(KVZ_FONT_TOOL) + " " + args + " 2>" + quoted(dir_ / "stderr");
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -154,7 +156,7 @@ TEST_F(FontTool, BadSourceLeavesTheOldOutputAlone) {
   write("bad.txt", header + "glyph 0x41 advance 8 А\n" + rows("#..?...."));
   write("out.fnt", "old");
   const std::string src = (dir_ / "bad.txt").string();
-  EXPECT_NE(run("compile " + src + " " + (dir_ / "out.fnt").string()), 0);
+  EXPECT_NE(run("compile " + quoted(src) + " " + quoted(dir_ / "out.fnt")), 0);
   EXPECT_EQ(readAll(dir_ / "stderr"), src + ":3: bad character '?' in row, expected '.' or '#'\n");
   EXPECT_EQ(readAll(dir_ / "out.fnt"), "old");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out.fnt.tmp"));
@@ -162,15 +164,15 @@ TEST_F(FontTool, BadSourceLeavesTheOldOutputAlone) {
 
 TEST_F(FontTool, CompilesAndPreviews) {
   write("ok.txt", header + "glyph 0x41 advance 8 А\n" + rows("#.#....."));
-  ASSERT_EQ(run("compile " + (dir_ / "ok.txt").string() + " " + (dir_ / "out.fnt").string()), 0);
+  ASSERT_EQ(run("compile " + quoted(dir_ / "ok.txt") + " " + quoted(dir_ / "out.fnt")), 0);
   const std::string bytes = readAll(dir_ / "out.fnt");
   ASSERT_EQ(bytes.size(), 3840u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[14 * 0x41]), 0xA0);
-  EXPECT_EQ(run("preview " + (dir_ / "out.fnt").string() + " " + (dir_ / "sheet.png").string()), 0);
+  EXPECT_EQ(run("preview " + quoted(dir_ / "out.fnt") + " " + quoted(dir_ / "sheet.png")), 0);
   EXPECT_TRUE(std::filesystem::file_size(dir_ / "sheet.png") > 0);
   // A file of the wrong size is not a font.
   write("short.fnt", "xyz");
-  EXPECT_NE(run("preview " + (dir_ / "short.fnt").string() + " " + (dir_ / "bad.png").string()), 0);
+  EXPECT_NE(run("preview " + quoted(dir_ / "short.fnt") + " " + quoted(dir_ / "bad.png")), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "bad.png"));
 }
 
