@@ -521,53 +521,67 @@ def draw_medallion(c, cx, cy, r):
     small_diamond(c, cx, cy, 3, YELLOW)
 
 
-def draw_flower_tree(c, cx, top, bottom, mirror):
-    """A stylised tree of life: vase, stem, leaves and tulips, kilim-stepped."""
+def draw_tulip(c, fx, fy, size):
+    """A kilim tulip opening upwards from (fx, fy): three petals and a yellow heart."""
     bounds = (c.width, c.height)
-    s = -1 if mirror else 1
-    # Vase.
-    vase = polygon([(cx - 10, bottom), (cx + 10, bottom), (cx + 14, bottom - 10), (cx + 12, bottom - 20),
-                    (cx + 6, bottom - 24), (cx - 6, bottom - 24), (cx - 12, bottom - 20), (cx - 14, bottom - 10)], bounds)
+    petals = polygon([(fx - size, fy - size * 1.7), (fx - size * 0.35, fy - size * 1.0), (fx, fy - size * 2.1),
+                      (fx + size * 0.35, fy - size * 1.0), (fx + size, fy - size * 1.7),
+                      (fx + size * 0.85, fy - size * 0.45), (fx, fy), (fx - size * 0.85, fy - size * 0.45)], bounds)
+    c.paint(petals, DARK_RED)
+    inner = polygon([(fx - size * 0.5, fy - size * 1.05), (fx, fy - size * 1.55), (fx + size * 0.5, fy - size * 1.05),
+                     (fx, fy - size * 0.3)], bounds)
+    c.paint(inner, LIGHT_RED)
+    c.paint({(x, y) for (x, y) in inner if abs(x + 0.5 - fx) < 1.3 and y > fy - size * 1.3}, YELLOW)
+    c.paint(border_of(petals), BLACK)
+    calyx = polygon([(fx - size * 0.45, fy - size * 0.2), (fx + size * 0.45, fy - size * 0.2), (fx, fy + 3)], bounds)
+    c.paint(calyx, GREEN)
+    c.paint(border_of(calyx), BLACK)
+
+
+def draw_leaf(c, base_x, base_y, side, length, colour):
+    """A pointed leaf growing from a stem at (base_x, base_y) out to one side."""
+    bounds = (c.width, c.height)
+    tip = (base_x + side * length, base_y - length * 0.55)
+    leaf = polygon([(base_x, base_y + 1), (base_x + side * length * 0.55, base_y + 1.5), tip,
+                    (base_x + side * length * 0.35, base_y - length * 0.5)], bounds)
+    c.paint(leaf, colour)
+    vein = stroke([(base_x + side * 1.5, base_y), (tip[0] - side * 3, tip[1] + 2)], 0.5, bounds)
+    c.paint(vein & leaf, GREEN if colour == LIGHT_GREEN else LIGHT_GREEN)
+    c.paint(border_of(leaf), BLACK)
+
+
+def draw_flower_tree(c, cx, top, bottom):
+    """A stylised tree of life: vase, stem, leaves and tulips."""
+    bounds = (c.width, c.height)
+    # Branches curving out and up like a lyre, each holding a tulip.
+    fork = bottom - 58
+    stems = [stroke([(cx, bottom - 28), (cx, top + 30)], 1.8, bounds)]
+    for side in (-1, 1):
+        stems.append(stroke(curve(lambda t: (cx + side * 24 * math.sin(t * math.pi / 2),
+                                             fork - 40 * t + 8 * math.sin(t * math.pi)), 0, 1), 1.4, bounds))
+    for s in stems:
+        c.paint(grow(s, bounds, diagonal=True), BLACK)
+    for s in stems:
+        c.paint(s, GREEN)
+    for side in (-1, 1):
+        draw_leaf(c, cx + side * 1, bottom - 36, side, 17, LIGHT_GREEN if side < 0 else GREEN)
+        draw_leaf(c, cx + side * 1, fork - 22, side, 13, GREEN if side < 0 else LIGHT_GREEN)
+        draw_leaf(c, cx + side * 19, fork - 13, side, 11, GREEN if side < 0 else LIGHT_GREEN)
+    draw_tulip(c, cx, top + 30, 13)
+    for side in (-1, 1):
+        draw_tulip(c, cx + side * 24, fork - 40, 9)
+    # Little blossoms outside the fork.
+    for side in (-1, 1):
+        small_diamond(c, cx + side * 21, fork + 3, 3, ORANGE, YELLOW)
+    # The vase, with a neck and a band of small diamonds.
+    vase = polygon([(cx - 11, bottom), (cx + 11, bottom), (cx + 15, bottom - 9), (cx + 13, bottom - 18),
+                    (cx + 6, bottom - 22), (cx + 6, bottom - 26), (cx + 9, bottom - 28), (cx - 9, bottom - 28),
+                    (cx - 6, bottom - 26), (cx - 6, bottom - 22), (cx - 13, bottom - 18), (cx - 15, bottom - 9)], bounds)
     c.paint(vase, BLUE)
-    c.paint({(x, y) for (x, y) in vase if bottom - 14 <= y <= bottom - 12 or (y == bottom - 8 and x % 3 == 0)}, YELLOW)
+    c.paint({(x, y) for (x, y) in vase if y >= bottom - 4}, DARK_RED)
     c.paint(border_of(vase), BLACK)
-    # Stem and side branches.
-    stem = stroke([(cx, bottom - 24), (cx, top + 22)], 1.6, bounds)
-    left_branch = stroke(curve(lambda t: (cx - 26 * t, bottom - 46 - 34 * t + 22 * t * t), 0, 1), 1.3, bounds)
-    right_branch = stroke(curve(lambda t: (cx + 26 * t, bottom - 46 - 34 * t + 22 * t * t), 0, 1), 1.3, bounds)
-    for branch in (stem, left_branch, right_branch):
-        c.paint(grow(branch, bounds), BLACK)
-    for branch in (stem, left_branch, right_branch):
-        c.paint(branch, GREEN)
-    # Leaves in pairs up the stem.
-    for i, y in enumerate(range(bottom - 36, top + 40, -16)):
-        for side in (-1, 1):
-            tip = (cx + side * 16, y - 9)
-            leaf = polygon([(cx + side * 1, y), (cx + side * 8, y - 1), tip, (cx + side * 6, y - 8)], bounds)
-            c.paint(leaf, LIGHT_GREEN if (i + (side > 0)) % 2 else GREEN)
-            c.paint(border_of(leaf), BLACK)
-
-    def tulip(fx, fy, size):
-        petals = polygon([(fx - size, fy - size * 1.6), (fx - size * 0.35, fy - size * 0.9), (fx, fy - size * 2.0),
-                          (fx + size * 0.35, fy - size * 0.9), (fx + size, fy - size * 1.6),
-                          (fx + size * 0.8, fy - size * 0.4), (fx, fy), (fx - size * 0.8, fy - size * 0.4)], bounds)
-        c.paint(petals, DARK_RED)
-        inner = polygon([(fx - size * 0.45, fy - size * 1.0), (fx, fy - size * 1.45), (fx + size * 0.45, fy - size * 1.0),
-                         (fx, fy - size * 0.3)], bounds)
-        c.paint(inner, LIGHT_RED)
-        c.paint({(x, y) for (x, y) in inner if abs(x + 0.5 - fx) < 1.2 and y > fy - size * 1.2}, YELLOW)
-        c.paint(border_of(petals), BLACK)
-
-    tulip(cx, top + 24, 11)
-    tulip(cx - 26, bottom - 56, 8)
-    tulip(cx + 26, bottom - 56, 8)
-    # Little blossoms beside the top flower.
-    for bx, by in ((cx - 15 * s, top + 40), (cx + 15 * s, top + 40)):
-        for y in range(by - 3, by + 4):
-            for x in range(bx - 3, bx + 4):
-                d = abs(x - bx) + abs(y - by)
-                if d <= 3:
-                    c.set(x, y, BLACK if d == 3 else ORANGE if d else YELLOW)
+    for k in range(-2, 3):
+        small_diamond(c, cx + k * 5, bottom - 12, 2, YELLOW)
 
 
 def draw_title():
@@ -586,8 +600,8 @@ def draw_title():
             c.set(x, y, DARK_RED)
         c.set(x, 133 + teeth, BLACK)
     draw_medallion(c, width // 2, 213, 56)
-    draw_flower_tree(c, 62, 150, height - band - 8, False)
-    draw_flower_tree(c, width - 63, 150, height - band - 8, True)
+    draw_flower_tree(c, 62, 146, height - band - 8)
+    draw_flower_tree(c, width - 63, 146, height - band - 8)
     return c
 
 
