@@ -105,7 +105,10 @@ void shutdown(Program& p) {
 
 int runProgram(Platform& platform) {
   auto program = std::make_unique<Program>(platform);
-  Program& p = *program;
+  return runProgram(*program);
+}
+
+int runProgram(Program& p) {
   if (!startUp(p)) return 1;
   try {
     showTitleAndRunMenu(p);

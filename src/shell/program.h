@@ -40,6 +40,7 @@ void redrawMenu(Program& p);
 void shutdown(Program& p);
 // The whole program on a platform; returns the exit status.
 int runProgram(Platform& platform);
+int runProgram(Program& program);
 
 }  // namespace shell
 }  // namespace kvz

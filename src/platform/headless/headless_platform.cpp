@@ -46,6 +46,7 @@ void HeadlessPlatform::waitPoint(const Screen& screen) {
     }
     return;
   }
+  if (next_ >= script_.commands.size() && idleHandler_) idleHandler_();
   if (next_ >= script_.commands.size()) throw WindowClosed{};
   apply(script_.commands[next_], screen);
 }
@@ -90,6 +91,10 @@ void HeadlessPlatform::openSoundLog(const std::string& file) {
   if (soundLog_) std::fclose(soundLog_);
   soundLog_ = std::fopen(file.c_str(), "wb");
   if (!soundLog_) std::cerr << "kvizotek-headless: sounds: cannot write " << file << "\n";
+}
+
+void HeadlessPlatform::appendCommands(const std::vector<Command>& commands) {
+  script_.commands.insert(script_.commands.end(), commands.begin(), commands.end());
 }
 
 std::string HeadlessPlatform::pollKey() {

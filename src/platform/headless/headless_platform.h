@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "platform/headless/script.h"
@@ -28,6 +30,11 @@ class HeadlessPlatform final : public Platform {
   int64_t centisecondsSinceMidnight() override;
   MonthDay currentDate() override { return {script_.month, script_.day}; }
 
+  // Called at a wait point when the script is used up, before the runner
+  // acts as close; it may add commands (used by tests that steer a run).
+  void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
+  void appendCommands(const std::vector<Command>& commands);
+
   // Commands not yet run when the program ended.
   size_t commandsLeft() const { return script_.commands.size() - next_; }
   // Real-time moment of the last wait point, for the hang watchdog.
@@ -48,6 +55,7 @@ class HeadlessPlatform final : public Platform {
   int buttons_ = 0;
   FILE* soundLog_ = nullptr;
   std::atomic<int64_t> lastWaitPoint_{0};
+  std::function<void()> idleHandler_;
 };
 
 int64_t realTimeMs();

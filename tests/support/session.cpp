@@ -1,0 +1,179 @@
+#include "support/session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/headless/script.h"
+#include "ui/encoding.h"
+#include "ui/font.h"
+
+namespace kvz::test {
+namespace fs = std::filesystem;
+
+DataDir::DataDir() {
+  std::string pattern = (fs::temp_directory_path() / "kvizotek-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  for (const char* name : {"C14.FNT", "PITANJA.DAT", "OPANAK.IMG", "MERAC.IMG"})
+    fs::copy_file(fs::path(KVZ_TEST_DATA_DIR) / name, fs::path(path_) / name);
+}
+
+DataDir::~DataDir() {
+  std::error_code ec;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+void DataDir::write(const std::string& name, const std::string& content) const {
+  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::string DataDir::read(const std::string& name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void DataDir::remove(const std::string& name) const { fs::remove(file(name)); }
+
+namespace {
+
+headless::Script parse(const std::string& text) {
+  headless::ParseResult r = headless::parseScript(text, "test-script");
+  if (!r.error.empty()) throw std::runtime_error(r.error);
+  return r.script;
+}
+
+}  // namespace
+
+Session::Session(const std::string& setup, const std::function<void(DataDir&)>& prepare) {
+  if (prepare) prepare(dir_);
+  previousDir_ = fs::current_path().string();
+  fs::current_path(dir_.path());
+  platform_ = std::make_unique<headless::HeadlessPlatform>(parse(setup));
+  platform_->setIdleHandler([this] { onIdle(); });
+  program_ = std::make_unique<Program>(*platform_);
+  testing::internal::CaptureStdout();
+  thread_ = std::thread([this] {
+    const int status = shell::runProgram(*program_);
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    status_ = status;
+    changed_.notify_all();
+  });
+  std::unique_lock lock(mutex_);
+  waitForIdle(lock);
+}
+
+Session::~Session() {
+  close();
+  fs::current_path(previousDir_);
+}
+
+void Session::onIdle() {
+  std::unique_lock lock(mutex_);
+  idle_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return !pending_.empty() || closing_; });
+  idle_ = false;
+  if (!pending_.empty()) platform_->appendCommands(pending_);
+  pending_.clear();
+}
+
+void Session::waitForIdle(std::unique_lock<std::mutex>& lock) {
+  changed_.wait(lock, [this] { return idle_ || ended_; });
+  if (ended_ && thread_.joinable()) {
+    lock.unlock();
+    thread_.join();
+    output_ = testing::internal::GetCapturedStdout();
+    lock.lock();
+  }
+}
+
+void Session::run(const std::string& commands) {
+  const headless::Script script = parse(commands);
+  std::unique_lock lock(mutex_);
+  if (ended_) return;
+  pending_ = script.commands;
+  idle_ = false;
+  changed_.notify_all();
+  waitForIdle(lock);
+}
+
+int Session::close() {
+  std::unique_lock lock(mutex_);
+  if (!ended_) {
+    closing_ = true;
+    changed_.notify_all();
+    waitForIdle(lock);
+  }
+  return status_;
+}
+
+bool Session::ended() {
+  std::lock_guard lock(mutex_);
+  return ended_;
+}
+
+int Session::status() {
+  std::lock_guard lock(mutex_);
+  return status_;
+}
+
+std::string Session::output() { return output_; }
+
+BinaryRun runHeadless(const DataDir& dir, const std::string& script) {
+  dir.write("test.script", script);
+  const std::string out = dir.file("test.out"), err = dir.file("test.err");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(120);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(o, 1);
+    dup2(e, 2);
+    execl(KVZ_HEADLESS_BINARY, KVZ_HEADLESS_BINARY, "test.script", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  BinaryRun r;
+  r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  r.out = dir.read("test.out");
+  r.err = dir.read("test.err");
+  return r;
+}
+
+bool showsText(const Screen& screen, const Kit& kit, std::string_view text, int x, int y, int fg, int bg) {
+  Screen copy = screen;
+  ui::drawText(copy, kit, ui::textOpaque, text, x, y, fg, bg);
+  return copy.pixels == screen.pixels;
+}
+
+std::string bytes(std::string_view utf8) {
+  const encoding::Utf8Result r = encoding::fromUtf8(utf8);
+  if (!r.ok) throw std::runtime_error("text not in the encoding");
+  return r.bytes;
+}
+
+std::vector<std::string> region(const Screen& screen, int x1, int y1, int x2, int y2) {
+  std::vector<std::string> rows;
+  for (int y = y1; y <= y2; ++y) {
+    std::string row;
+    for (int x = x1; x <= x2; ++x) row += "0123456789abcdef"[screen.at(x, y)];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace kvz::test

@@ -1,0 +1,88 @@
+// Test support: a fresh data directory, the program run on the headless
+// backend in a thread and steered step by step, and the runner binary.
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/program.h"
+
+namespace kvz::test {
+
+// A temporary directory holding copies of the built data files; removed
+// with the object.
+class DataDir {
+ public:
+  DataDir();
+  ~DataDir();
+  DataDir(const DataDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  void remove(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// The program in a thread; every call of run() hands it commands and waits
+// until it has used them up and reached its next wait point (or ended).
+class Session {
+ public:
+  // setup: the set-up lines of a script (clock, date, nomouse, novga).
+  explicit Session(const std::string& setup = "", const std::function<void(DataDir&)>& prepare = {});
+  ~Session();
+
+  void run(const std::string& commands);
+  // Closes the window and waits for the end.
+  int close();
+  bool ended();
+  int status();
+  std::string output();
+
+  Program& program() { return *program_; }
+  Kit& kit() { return program_->kit; }
+  Screen& screen() { return program_->device.screen; }
+  DataDir& dir() { return dir_; }
+
+ private:
+  void onIdle();
+  void waitForIdle(std::unique_lock<std::mutex>& lock);
+
+  DataDir dir_;
+  std::string previousDir_;
+  std::unique_ptr<headless::HeadlessPlatform> platform_;
+  std::unique_ptr<Program> program_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<headless::Command> pending_;
+  bool idle_ = false;
+  bool closing_ = false;
+  bool ended_ = false;
+  int status_ = -1;
+  std::string output_;
+};
+
+struct BinaryRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+// Runs kvizotek-headless with the script in dir.
+BinaryRun runHeadless(const DataDir& dir, const std::string& script);
+
+// Whether the screen already shows text drawn opaque at (x, y) in fg on bg.
+bool showsText(const Screen& screen, const Kit& kit, std::string_view text, int x, int y, int fg, int bg);
+// Program bytes from UTF-8.
+std::string bytes(std::string_view utf8);
+// A rectangle of the screen as rows of hex digits, for readable comparisons.
+std::vector<std::string> region(const Screen& screen, int x1, int y1, int x2, int y2);
+
+}  // namespace kvz::test
