@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -64,10 +65,21 @@ bool SdlPlatform::openGraphics() {
     std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
     return false;
   }
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshIntervalMs_ = 1000 / mode.refresh_rate;
-  window_ = SDL_CreateWindow("KVIZOTEK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 960,
-                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
+  if (mode.refresh_rate > 0) refreshIntervalMs_ = 1000 / mode.refresh_rate;
+  desktopW_ = mode.w;
+  desktopH_ = mode.h;
+  // Full screen from the start; the window is made as large as the desktop
+  // so that it also covers it where no window manager grants full screen.
+  const bool fullscreen = std::getenv("KVIZOTEK_WINDOWED") == nullptr;
+  int w = 0, h = 0;
+  windowedSize(w, h);
+  if (fullscreen && desktopW_ > 0) w = desktopW_, h = desktopH_;
+  window_ = SDL_CreateWindow("KVIZOTEK", fullscreen ? 0 : SDL_WINDOWPOS_CENTERED,
+                             fullscreen ? 0 : SDL_WINDOWPOS_CENTERED, w, h,
+                             (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE |
+                                 SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
     return false;
@@ -76,6 +88,7 @@ bool SdlPlatform::openGraphics() {
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
     SDL_RenderSetLogicalSize(renderer_, screenWidth, screenHeight);
+    updateScaling();
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
                                  screenHeight);
   }
@@ -109,7 +122,33 @@ void SdlPlatform::toggleFullScreen() {
   if (!window_) return;
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) {
+    int w = 0, h = 0;
+    windowedSize(w, h);
+    SDL_SetWindowSize(window_, w, h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  updateScaling();
   exposed_ = true;
+}
+
+void SdlPlatform::windowedSize(int& w, int& h) const {
+  // The largest whole multiple of the screen that leaves room on the desktop.
+  int scale = 1;
+  while (desktopW_ > 0 && screenWidth * (scale + 1) <= desktopW_ * 9 / 10 &&
+         screenHeight * (scale + 1) <= desktopH_ * 9 / 10)
+    ++scale;
+  w = screenWidth * scale;
+  h = screenHeight * scale;
+}
+
+void SdlPlatform::updateScaling() {
+  if (!renderer_) return;
+  // Whole-number scaling keeps every pixel the same size; below one screen
+  // it would show nothing, so a small window scales freely.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_RenderSetIntegerScale(renderer_, w >= screenWidth && h >= screenHeight ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlPlatform::pumpEvents() {
@@ -119,6 +158,7 @@ void SdlPlatform::pumpEvents() {
       case SDL_QUIT: closeRequested_ = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScaling();
         exposed_ = true;
         break;
       case SDL_KEYDOWN: {
@@ -151,8 +191,9 @@ void SdlPlatform::pumpEvents() {
         pointerX_ = e.motion.x;
         pointerY_ = e.motion.y;
         if (!pointerKnown_) {
-          reportedX_ = pointerX_;
-          reportedY_ = pointerY_;
+          // The first report already carries its own motion.
+          reportedX_ = pointerX_ - e.motion.xrel;
+          reportedY_ = pointerY_ - e.motion.yrel;
           pointerKnown_ = true;
         }
         break;

@@ -36,6 +36,8 @@ class SdlPlatform final : public Platform {
   void present(const Screen& screen);
   void toggleFullScreen();
   void openAudio();
+  void windowedSize(int& w, int& h) const;
+  void updateScaling();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -44,6 +46,7 @@ class SdlPlatform final : public Platform {
   bool exposed_ = true;
   uint64_t lastPresentMs_ = 0;
   int refreshIntervalMs_ = 16;
+  int desktopW_ = 0, desktopH_ = 0;
 
   std::deque<std::string> keys_;
   int pointerX_ = 0, pointerY_ = 0;      // last position seen, in screen pixels
