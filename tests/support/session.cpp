@@ -92,12 +92,15 @@ void Session::onIdle() {
 
 void Session::waitForIdle(std::unique_lock<std::mutex>& lock) {
   changed_.wait(lock, [this] { return idle_ || ended_; });
-  if (ended_ && thread_.joinable()) {
-    lock.unlock();
-    thread_.join();
-    output_ = testing::internal::GetCapturedStdout();
-    lock.lock();
-  }
+  if (ended_) join(lock);
+}
+
+void Session::join(std::unique_lock<std::mutex>& lock) {
+  if (!thread_.joinable()) return;
+  lock.unlock();
+  thread_.join();
+  output_ = testing::internal::GetCapturedStdout();
+  lock.lock();
 }
 
 void Session::run(const std::string& commands) {
@@ -112,11 +115,10 @@ void Session::run(const std::string& commands) {
 
 int Session::close() {
   std::unique_lock lock(mutex_);
-  if (!ended_) {
-    closing_ = true;
-    changed_.notify_all();
-    waitForIdle(lock);
-  }
+  closing_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return ended_; });
+  join(lock);
   return status_;
 }
 

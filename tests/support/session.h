@@ -54,6 +54,7 @@ class Session {
  private:
   void onIdle();
   void waitForIdle(std::unique_lock<std::mutex>& lock);
+  void join(std::unique_lock<std::mutex>& lock);
 
   DataDir dir_;
   std::string previousDir_;
