@@ -49,6 +49,12 @@ class Display:
             raise Failure("Xvfb did not start")
         self.name = ":" + number.decode()
         self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11")
+        # Under the sanitizers: the X and driver libraries the real window
+        # loads keep memory to the end, unloaded before a leak report could
+        # name them; the program's own memory is leak-checked by the other
+        # tests, which run the same code headless.
+        if "ASAN_OPTIONS" in self.env:
+            self.env["ASAN_OPTIONS"] += ":detect_leaks=0"
 
     def close(self):
         self.server.terminate()

@@ -45,6 +45,8 @@ std::string keyBytes(SDL_Keycode key) {
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
+  // For the benchmarks: the monotonic time of every presented frame.
+  if (const char* log = std::getenv("KVIZOTEK_PRESENT_LOG")) presentLog_ = std::fopen(log, "w");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
@@ -57,6 +59,7 @@ SdlPlatform::~SdlPlatform() {
     SDL_CloseAudioDevice(audioDevice_);
   }
   SDL_Quit();
+  if (presentLog_) std::fclose(presentLog_);
 }
 
 bool SdlPlatform::openGraphics() {
@@ -88,7 +91,6 @@ bool SdlPlatform::openGraphics() {
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
     SDL_RenderSetLogicalSize(renderer_, screenWidth, screenHeight);
-    updateScaling();
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
                                  screenHeight);
   }
@@ -128,7 +130,6 @@ void SdlPlatform::toggleFullScreen() {
     SDL_SetWindowSize(window_, w, h);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  updateScaling();
   exposed_ = true;
 }
 
@@ -142,14 +143,6 @@ void SdlPlatform::windowedSize(int& w, int& h) const {
   h = screenHeight * scale;
 }
 
-void SdlPlatform::updateScaling() {
-  if (!renderer_) return;
-  // Whole-number scaling keeps every pixel the same size; below one screen
-  // it would show nothing, so a small window scales freely.
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_RenderSetIntegerScale(renderer_, w >= screenWidth && h >= screenHeight ? SDL_TRUE : SDL_FALSE);
-}
 
 void SdlPlatform::pumpEvents() {
   SDL_Event e;
@@ -158,7 +151,6 @@ void SdlPlatform::pumpEvents() {
       case SDL_QUIT: closeRequested_ = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateScaling();
         exposed_ = true;
         break;
       case SDL_KEYDOWN: {
@@ -237,6 +229,12 @@ void SdlPlatform::present(const Screen& screen) {
   SDL_RenderPresent(renderer_);
   presentedVersion_ = screen.version;
   exposed_ = false;
+  if (presentLog_) {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(presentLog_, "%lld.%06ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+    std::fflush(presentLog_);
+  }
   lastPresentMs_ = SDL_GetTicks64();
 }
 

@@ -2,6 +2,7 @@
 // mouse, the speaker as a square-wave generator, the system clock.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <string>
 
@@ -37,7 +38,6 @@ class SdlPlatform final : public Platform {
   void toggleFullScreen();
   void openAudio();
   void windowedSize(int& w, int& h) const;
-  void updateScaling();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -47,6 +47,7 @@ class SdlPlatform final : public Platform {
   uint64_t lastPresentMs_ = 0;
   int refreshIntervalMs_ = 16;
   int desktopW_ = 0, desktopH_ = 0;
+  FILE* presentLog_ = nullptr;
 
   std::deque<std::string> keys_;
   int pointerX_ = 0, pointerY_ = 0;      // last position seen, in screen pixels

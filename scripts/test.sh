@@ -1,0 +1,33 @@
+#!/bin/sh
+# Builds everything and runs the whole test suite: the tests, then the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
+# target for a bounded time. Fails on the first failing step.
+#   FUZZ_SECONDS   how long each fuzz target runs (default 60)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-60}
+"$root/scripts/setup-debian.sh" test
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "build and tests"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$jobs"
+(cd "$root/build" && ctest -j "$jobs" --output-on-failure)
+
+step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DKVZ_SANITIZE=ON
+cmake --build "$root/build-sanitize" -j "$jobs"
+(cd "$root/build-sanitize" &&
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest -j "$jobs" --output-on-failure)
+
+step "fuzzing, $fuzz_seconds s a target"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKVZ_FUZZ=ON -DKVZ_WITH_SDL=OFF
+cmake --build "$root/build-fuzz" -j "$jobs"
+"$root/fuzz/run-all.sh" "$root/build-fuzz" "$fuzz_seconds"
+
+step "all tests passed"
