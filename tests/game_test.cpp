@@ -1,1 +1,446 @@
+// Whole games through the runner: the question screen, verdicts and
+// counters, the time meter, the loss of the opanci, break-off and the
+// summary with its points.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "quiz/bank.h"
+#include "support/kit_fixture.h"
+#include "support/session.h"
+#include "ui/buttons.h"
+#include "ui/paragraph_lines.h"
+
+namespace kvz::test {
+namespace {
+
+constexpr int panelLeft = 10, panelTop = 46;
+constexpr int rowTop[] = {0, 186, 218, 250, 282};
+constexpr int messageY = 336;     // verdicts on the white stripe
+constexpr int lossY = 358;        // the opanak messages and the summary's closing line
+constexpr int meterY = 462;       // a row through the time meter's bar
+const char* const slotLetters[] = {"", "", "А.", "Б.", "В.", "Г."};
+
+ButtonBox boxOf(int id) {
+  Kit k;
+  ui::lookupButton(k, id);
+  return k.buttonBox;
+}
+
+// Whether the screen shows button id as drawButton(id, labelColour, 7) draws it.
+bool drawnAs(const Screen& screen, int id, int labelColour) {
+  KitFixture f;
+  f.screen() = screen;
+  ui::drawButton(*f.device, f.kit, id, labelColour, 7);
+  const ButtonBox b = f.kit.buttonBox;
+  return region(f.screen(), b.x, b.y, b.x + b.w, b.y + b.h) == region(screen, b.x, b.y, b.x + b.w, b.y + b.h);
+}
+
+std::string buzz() {
+  std::string log;
+  for (int i = 0; i < 10; ++i) log += "801 5.495\n881 5.495\n961 5.495\n";
+  return log;
+}
+
+std::string melodyLog() {
+  std::string log;
+  char line[40];
+  for (const Note& n : platform::parseMelody("l64o3ABCDEFGo4A")) {
+    std::snprintf(line, sizeof line, "%d %.3f\n", n.hz, n.ms);
+    log += line;
+  }
+  return log;
+}
+
+// A game started from the menu's first button, with the sounds logged.
+struct Game {
+  explicit Game(const std::string& setup = "clock 10:00:00.00") : s(setup) {
+    s.run("sounds sounds.log\nmove -15 -25\nclick");
+  }
+
+  Quiz& quiz() { return s.program().quiz; }
+  DecodedQuestion question(int number) {
+    return quiz::decodeQuestion(quiz().bank.questionTexts[quiz().selection.gameQuestions[number]]);
+  }
+  int answers(int number) { return question(number).answerCount; }
+  int correctButton() { return quiz().correctSlot + 9; }
+  int wrongButton() { return correctButton() == 11 ? 12 : 11; }
+  std::string sounds() { return s.dir().read("sounds.log"); }
+
+  void pointAt(int x, int y) {
+    s.run("move " + std::to_string(x - s.kit().pointerX) + " " + std::to_string(y - s.kit().pointerY));
+  }
+  void pointAtButton(int id) {
+    const ButtonBox b = boxOf(id);
+    pointAt(b.x + b.w / 2, b.y + b.h / 2);
+  }
+  void click(int id) {
+    pointAtButton(id);
+    s.run("click");
+  }
+  // Takes the pointer off the panel so that it hides nothing under test.
+  void park() { pointAt(450, 20); }
+  // Lets whole seconds pass on the open question before the click.
+  void answerAfter(int seconds, int id) {
+    if (seconds > 0) s.run("wait " + std::to_string(seconds * 1000 + 500));
+    click(id);
+  }
+
+  bool shows(std::string_view utf8, int x, int y, int fg, int bg) {
+    return showsText(s.screen(), s.kit(), bytes(utf8), x, y, fg, bg);
+  }
+  bool showsCounters(const std::string& correct, const std::string& misses, const std::string& time) {
+    return shows(correct, 571, panelTop + 124, 15, 4) && shows(misses, 571, panelTop + 226, 15, 4) &&
+           shows(time, 567, panelTop + 298, 15, 4);
+  }
+  bool showsVerdict(const std::string& utf8) { return shows(utf8, panelLeft + 45, messageY, 0, 15); }
+  std::string correctLine() { return std::string("Тачан је одговор ") + slotLetters[quiz().correctSlot]; }
+  bool messageRowBlank() {
+    for (const std::string& row : region(s.screen(), panelLeft + 45, messageY, 500, messageY + 13))
+      if (row != std::string(row.size(), 'f')) return false;
+    return true;
+  }
+  bool showsParagraph(std::string_view utf8, int x, int y, int width, int fg, int bg) {
+    for (const std::string& line : splitParagraphLines(bytes(utf8), width)) {
+      if (!showsText(s.screen(), s.kit(), line, x, y, fg, bg)) return false;
+      y += 15;
+    }
+    return true;
+  }
+  // The last pixel of the bar inside the meter's frame (the frame's left edge when empty).
+  int meterEnd() {
+    int x = panelLeft + 1;
+    while (x <= panelLeft + 615 && s.screen().at(x, meterY) != 7) ++x;
+    return x - 1;
+  }
+
+  Session s;
+};
+
+// The n shown answer buttons other than the chosen one are drawn inactive.
+void expectAnswersInactive(Game& g, int n, int chosen = 0) {
+  for (int id = 11; id <= 10 + n; ++id)
+    if (id != chosen) {
+      EXPECT_TRUE(drawnAs(g.s.screen(), id, 1)) << "button " << id << " not inactive";
+    }
+}
+
+// Checks question number as drawn: heading, wrapped question, the answers
+// with the correct one moved to its slot, and only the answer buttons in use.
+void expectQuestionShown(Game& g, int number) {
+  SCOPED_TRACE("question " + std::to_string(number));
+  g.park();
+  const Quiz& q = g.quiz();
+  DecodedQuestion d = g.question(number);
+  const int n = d.answerCount;
+  ASSERT_GE(q.correctSlot, 2);
+  ASSERT_LE(q.correctSlot, n + 1);
+  EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number), panelLeft + 15, panelTop + 25, 14, 4));
+  int y = panelTop + 50;
+  for (const std::string& line : splitParagraphLines(d.fields[1], 61)) {
+    EXPECT_TRUE(showsText(g.s.screen(), g.s.kit(), line, panelLeft + 15, y, 14, 4)) << y;
+    y += 15;
+  }
+  std::swap(d.fields[2], d.fields[q.correctSlot]);
+  for (int k = 1; k <= 4; ++k) {
+    const ButtonBox b = boxOf(10 + k);
+    if (k <= n) {
+      EXPECT_TRUE(drawnAs(g.s.screen(), 10 + k, 0)) << "button " << 10 + k;
+      EXPECT_TRUE(showsText(g.s.screen(), g.s.kit(), splitParagraphLines(d.fields[k + 1], 60).front(),
+                            panelLeft + 45, rowTop[k] + 7, 15, 1))
+          << "row " << k;
+    } else {
+      for (const std::string& row : region(g.s.screen(), b.x, b.y, 500, b.y + b.h))
+        EXPECT_EQ(row, std::string(row.size(), '1')) << "row " << k << " should be bare";
+    }
+  }
+  EXPECT_TRUE(drawnAs(g.s.screen(), 15, 0));
+  EXPECT_TRUE(drawnAs(g.s.screen(), 16, 0));
+  EXPECT_TRUE(g.messageRowBlank());
+}
+
+// The first record of the bank with this many answers and, among those, the
+// one with the longest question.
+int recordWith(const QuestionBank& bank, int answers, bool longest = false) {
+  int found = 0;
+  size_t length = 0;
+  for (int i = 1; i <= bank.questionCount; ++i) {
+    const DecodedQuestion d = quiz::decodeQuestion(bank.questionTexts[i]);
+    if (d.answerCount != answers || (found && !longest) || d.fields[1].size() <= length) continue;
+    found = i;
+    length = d.fields[1].size();
+  }
+  return found;
+}
+
+TEST(Game, QuestionsShowTwoToFourAnswersWithTheCorrectOneOnItsSlot) {
+  Game g;
+  QuestionSelection& sel = g.quiz().selection;
+  // Ask the bank's shorter questions and its longest one next.
+  sel.gameQuestions[2] = recordWith(g.quiz().bank, 2);
+  sel.gameQuestions[3] = recordWith(g.quiz().bank, 3);
+  sel.gameQuestions[4] = recordWith(g.quiz().bank, 4, true);
+  ASSERT_TRUE(sel.gameQuestions[2] && sel.gameQuestions[3]);
+  ASSERT_GT(splitParagraphLines(g.question(4).fields[1], 61).size(), 1u);
+  for (int number = 1; number <= 4; ++number) {
+    expectQuestionShown(g, number);
+    if (g.answers(number) < 4) {
+      // Where an answer button is not shown a click does nothing.
+      g.click(14);
+      EXPECT_TRUE(g.messageRowBlank());
+    }
+    g.click(g.correctButton());
+    EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
+    g.click(15);
+  }
+}
+
+TEST(Game, RightAndWrongAnswersGiveTheirVerdictsAndCountersChangeOnlyWhenTheyMust) {
+  Game g;
+  // Enter acts as a click where the pointer is.
+  g.pointAtButton(g.correctButton());
+  g.s.run("key enter\nmove 0 0");  // the pressed look waits one pass
+  EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
+  EXPECT_TRUE(g.showsCounters(" 1", " 0", "  0"));
+  expectAnswersInactive(g, g.answers(1), g.correctButton());
+  EXPECT_EQ(g.quiz().gameScore, 1);
+
+  // Spoil the unchanged miss counter and the time field: only the time is redrawn.
+  display::fillBox(g.s.screen(), 569, panelTop + 224, 589, panelTop + 241, 0);
+  display::fillBox(g.s.screen(), 564, panelTop + 296, 593, panelTop + 313, 0);
+  g.click(15);
+  g.answerAfter(2, g.correctButton());
+  EXPECT_TRUE(g.shows(" 2", 571, panelTop + 124, 15, 4));
+  EXPECT_EQ(g.s.screen().at(580, panelTop + 232), 0) << "the unchanged miss counter was redrawn";
+  EXPECT_TRUE(g.shows("  2", 567, panelTop + 298, 15, 4));
+
+  display::fillBox(g.s.screen(), 569, panelTop + 122, 589, panelTop + 139, 0);
+  g.click(15);
+  const int wrong = g.wrongButton();
+  g.click(wrong);
+  EXPECT_TRUE(g.showsVerdict("Погрешили сте! " + g.correctLine()));
+  EXPECT_TRUE(g.shows(" 1", 571, panelTop + 226, 15, 4));
+  EXPECT_TRUE(g.shows("  2", 567, panelTop + 298, 15, 4));
+  EXPECT_EQ(g.s.screen().at(580, panelTop + 130), 0) << "the unchanged correct counter was redrawn";
+  expectAnswersInactive(g, g.answers(3), wrong);
+  EXPECT_EQ(g.quiz().gameScore, 2);
+}
+
+TEST(Game, TimeRunsOutAfterFortySecondsOfAGrowingMeter) {
+  Game g;
+  EXPECT_EQ(g.meterEnd(), panelLeft);
+  struct Step {
+    int untilMs, end, colour;
+  };
+  // After k ticks the bar ends at 11 + 15k; light red from the 31st second.
+  const Step steps[] = {{500, panelLeft, 14}, {1500, 26, 14}, {2500, 41, 14}, {30500, 461, 14}, {31500, 476, 12}};
+  int now = 0;
+  for (const Step& st : steps) {
+    g.s.run("wait " + std::to_string(st.untilMs - now));
+    now = st.untilMs;
+    EXPECT_EQ(g.meterEnd(), st.end) << now;
+    if (st.end > panelLeft) {
+      EXPECT_EQ(g.s.screen().at(st.end, meterY), st.colour) << now;
+    }
+  }
+  EXPECT_EQ(g.s.screen().at(459, meterY), 14);  // the thirtieth second stays yellow
+  g.s.run("wait 8000");
+  EXPECT_EQ(g.meterEnd(), 596);
+  EXPECT_TRUE(g.messageRowBlank()) << "time ran out before 40 s";
+  g.s.run("wait 1000");
+  EXPECT_EQ(g.meterEnd(), panelLeft + 615);  // the last segment fills up to the frame
+  EXPECT_EQ(g.s.screen().at(panelLeft + 616, meterY), 14);
+  EXPECT_TRUE(g.showsVerdict("Време за одговор је истекло! " + g.correctLine()));
+  EXPECT_TRUE(g.showsCounters(" 0", " 1", " 40"));
+  expectAnswersInactive(g, g.answers(1));
+  EXPECT_TRUE(drawnAs(g.s.screen(), 15, 0));
+  // The closed question hears no more ticks; the next one starts from an empty bar.
+  g.s.run("wait 3000");
+  EXPECT_TRUE(g.showsCounters(" 0", " 1", " 40"));
+  g.click(15);
+  EXPECT_EQ(g.meterEnd(), panelLeft);
+  g.s.run("wait 1500");
+  EXPECT_EQ(g.meterEnd(), 26);
+}
+
+TEST(Game, ATickWhileTheAnswerIsHeldDownStillCounts) {
+  Game g;
+  g.s.run("wait 39500");
+  g.pointAtButton(g.correctButton());
+  g.s.run("press");
+  g.s.run("wait 1000");  // the fortieth second passes with the button held
+  EXPECT_EQ(g.meterEnd(), panelLeft + 615);
+  g.s.run("release");
+  EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
+  EXPECT_TRUE(g.showsCounters(" 1", " 0", " 40"));
+  // No time-out reaches the waits that follow.
+  g.s.run("wait 2000");
+  EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
+  g.click(15);
+  g.s.run("wait 5500");
+  EXPECT_EQ(g.meterEnd(), 86);
+  EXPECT_TRUE(g.messageRowBlank());
+}
+
+TEST(Game, TheThirdMissCostsTheUpperOpanakAndTheSixthBothWithTheBuzz) {
+  Game g;
+  const std::string third = "Ово је треће питање без тачног одговора. Изгубили сте један опанак.";
+  const std::string sixth = "Ово је шесто питање на које нисте тачно одговорили. Изгубили сте оба опанка.";
+  g.click(g.wrongButton());
+  g.click(15);
+  g.click(15);  // skipped
+  EXPECT_TRUE(g.showsVerdict("Нисте одговорили. " + g.correctLine()));
+  expectAnswersInactive(g, g.answers(2));
+  EXPECT_TRUE(g.showsCounters(" 0", " 2", "  0"));
+  EXPECT_EQ(g.sounds(), "");
+  const Screen beforeLoss = g.s.screen();
+  g.click(15);
+  g.click(g.wrongButton());
+  EXPECT_TRUE(g.showsParagraph(third, panelLeft + 45, lossY, 59, 4, 15));
+  EXPECT_TRUE(drawnAs(g.s.screen(), 103, 0)) << "the upper opanak is not covered";
+  EXPECT_EQ(region(g.s.screen(), 527, 84, 627, 139), region(beforeLoss, 527, 84, 627, 139))
+      << "the lower opanak changed";
+  EXPECT_EQ(g.sounds(), buzz());
+
+  g.click(15);
+  g.click(g.correctButton());  // the misses stay at three: nothing more is lost
+  EXPECT_FALSE(g.showsParagraph(third, panelLeft + 45, lossY, 59, 4, 15));
+  EXPECT_EQ(g.sounds(), buzz());
+  for (int q = 5; q <= 6; ++q) {
+    g.click(15);
+    g.click(g.wrongButton());
+  }
+  EXPECT_TRUE(g.showsCounters(" 1", " 5", "  0"));
+  EXPECT_EQ(g.sounds(), buzz());
+  g.click(15);
+  g.answerAfter(3, g.wrongButton());
+  EXPECT_TRUE(g.showsParagraph(sixth, panelLeft + 45, lossY, 59, 4, 15));
+  EXPECT_TRUE(drawnAs(g.s.screen(), 104, 0)) << "the lower opanak is not covered";
+  EXPECT_TRUE(drawnAs(g.s.screen(), 15, 1));
+  EXPECT_TRUE(drawnAs(g.s.screen(), 16, 1));
+  EXPECT_TRUE(drawnAs(g.s.screen(), 17, 0));
+  EXPECT_TRUE(g.shows("ДУГМЕ ЗА БОСОНОГЕ", panelLeft + 51, panelTop + 355, 0, 7));
+  EXPECT_TRUE(g.showsCounters(" 1", " 6", "  3"));
+  EXPECT_EQ(g.sounds(), buzz() + buzz());
+
+  // Only the barefoot button goes on; then the summary of seven decided questions.
+  g.click(15);
+  g.click(16);
+  EXPECT_TRUE(g.shows("ДУГМЕ ЗА БОСОНОГЕ", panelLeft + 51, panelTop + 355, 0, 7));
+  EXPECT_EQ(g.sounds(), buzz() + buzz());
+  g.click(17);
+  g.park();
+  EXPECT_TRUE(g.shows(" 1", panelLeft + 200, panelTop + 70, 14, 4));
+  EXPECT_TRUE(g.shows(" 0", panelLeft + 200, panelTop + 90, 14, 4));
+  EXPECT_TRUE(g.shows("277", panelLeft + 192, panelTop + 110, 14, 4));
+  EXPECT_TRUE(g.shows(" 40", panelLeft + 370, panelTop + 110, 14, 4));  // 277 / 7 = 39.6
+  EXPECT_TRUE(g.shows(" 45", panelLeft + 370, panelTop + 140, 15, 1));
+  EXPECT_TRUE(g.shows("ГОТОВО ЈЕ, ГОТОВО!", panelLeft + 51, panelTop + 355, 0, 7));
+  EXPECT_EQ(g.sounds(), buzz() + buzz() + melodyLog());
+  EXPECT_EQ(g.quiz().gameScore, 45);
+  g.click(17);
+  EXPECT_TRUE(g.s.program().shell.offerRankingAfterGame);  // the points went back to the menu
+}
+
+TEST(Game, SixMissesWithoutACorrectAnswerScoreNothing) {
+  Game g;
+  g.answerAfter(2, g.wrongButton());
+  for (int q = 2; q <= 6; ++q) {
+    g.click(15);
+    g.click(g.wrongButton());
+  }
+  g.click(17);
+  g.park();
+  EXPECT_TRUE(g.shows(" 0", panelLeft + 200, panelTop + 70, 14, 4));
+  EXPECT_TRUE(g.shows("238", panelLeft + 192, panelTop + 110, 14, 4));
+  for (int y : {70, 90, 110}) EXPECT_TRUE(g.shows("  0", panelLeft + 370, panelTop + y, 14, 4)) << y;
+  EXPECT_TRUE(g.shows("  0", panelLeft + 370, panelTop + 140, 15, 1));
+  EXPECT_TRUE(g.shows("ГОТОВО ЈЕ, ГОТОВО!", panelLeft + 51, panelTop + 355, 0, 7));
+  EXPECT_EQ(g.quiz().gameScore, 0);
+}
+
+TEST(Game, AFullGameEndsInTheSummaryWithItsPoints) {
+  Game g;
+  std::set<int> slots;
+  int correct = 0, misses = 0, time = 0;
+  for (int q = 1; q <= 20; ++q) {
+    SCOPED_TRACE("question " + std::to_string(q));
+    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(q), panelLeft + 15, panelTop + 25, 14, 4));
+    slots.insert(g.quiz().correctSlot);
+    const bool miss = q == 2 || q == 5 || q == 9;
+    const int seconds = q <= 10 ? 31 : 0;  // 310 seconds used in all
+    g.answerAfter(seconds, miss ? g.wrongButton() : g.correctButton());
+    (miss ? misses : correct) += 1;
+    time += seconds;
+    char counters[3][8];
+    std::snprintf(counters[0], 8, "%2d", correct);
+    std::snprintf(counters[1], 8, "%2d", misses);
+    std::snprintf(counters[2], 8, "%3d", time);
+    EXPECT_TRUE(g.showsCounters(counters[0], counters[1], counters[2]));
+    if (q == 20) g.s.run("sounds melody.log");
+    g.click(15);
+  }
+  g.park();
+  EXPECT_GE(slots.size(), 3u) << "the correct answer keeps to few slots";
+  // 17 correct, one opanak, 490 s unspent: 490 / 20 = 24.5 goes to the even 24.
+  const struct {
+    const char* text;
+    int x, y;
+  } lines[] = {
+      {"Број тачних одговора:", 20, 70}, {"Број опанака:", 20, 90}, {"Неутрошено време:", 20, 110},
+      {"17", 200, 70},  {" 1", 200, 90},  {"490", 192, 110},
+      {"Број бодова:", 270, 70}, {"Број бодова:", 270, 90}, {"Број бодова:", 270, 110},
+      {" 85", 370, 70}, {"  5", 370, 90}, {" 24", 370, 110},
+  };
+  for (const auto& l : lines) EXPECT_TRUE(g.shows(l.text, panelLeft + l.x, panelTop + l.y, 14, 4)) << l.text;
+  EXPECT_TRUE(g.shows("114", panelLeft + 370, panelTop + 140, 15, 1));
+  EXPECT_TRUE(g.shows("СВЕГА:", panelLeft + 310, panelTop + 140, 15, 1));
+  EXPECT_TRUE(g.showsParagraph("Испитивање завршено.", panelLeft + 45, lossY, 59, 4, 15));
+  EXPECT_TRUE(g.shows("ГОТОВО ЈЕ, ГОТОВО!", panelLeft + 51, panelTop + 355, 0, 7));
+  EXPECT_TRUE(drawnAs(g.s.screen(), 15, 1));
+  EXPECT_TRUE(drawnAs(g.s.screen(), 16, 1));
+  EXPECT_TRUE(g.showsCounters("17", " 3", "310"));  // the column keeps what it showed
+  EXPECT_TRUE(drawnAs(g.s.screen(), 103, 0));
+  EXPECT_EQ(g.s.dir().read("melody.log"), melodyLog());
+  EXPECT_EQ(g.quiz().gameScore, 114);
+  g.click(17);
+  EXPECT_TRUE(g.s.program().shell.offerRankingAfterGame);
+}
+
+TEST(Game, BreakOffReturnsToTheMenuWithoutASummary) {
+  struct Case {
+    const char* when;
+    int rightAnswers, wrongAnswers;
+    bool inNextWait;
+  };
+  const Case cases[] = {
+      {"at the first question", 0, 0, false},
+      {"after two answers, before the next question", 2, 0, true},
+      {"after losing an opanak, on the next question", 1, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Game g;
+    for (int i = 0; i < c.rightAnswers + c.wrongAnswers; ++i) {
+      if (i > 0) g.click(15);
+      g.click(i < c.rightAnswers ? g.correctButton() : g.wrongButton());
+    }
+    if (!c.inNextWait && c.rightAnswers + c.wrongAnswers > 0) g.click(15);
+    g.click(16);
+    EXPECT_EQ(g.quiz().gameScore, 0);
+    EXPECT_EQ(g.sounds(), c.wrongAnswers >= 3 ? buzz() : "");
+    EXPECT_TRUE(drawnAs(g.s.screen(), 1, 0)) << "the menu is not back";
+    EXPECT_EQ(g.s.screen().at(300, 300), 7);
+    EXPECT_FALSE(g.s.program().shell.offerRankingAfterGame);
+    // A broken-off game still counts for the cycle.
+    EXPECT_EQ(g.quiz().selection.gamesPlayed, 1);
+    g.click(1);
+    EXPECT_EQ(g.quiz().selection.gamesPlayed, 2);
+    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ 1", panelLeft + 15, panelTop + 25, 14, 4));
+  }
+}
+
+}  // namespace
+}  // namespace kvz::test
