@@ -123,12 +123,15 @@ TEST(RankingEncoding, ShiftGrowsPerByteAndRestartsPerLine) {
 
 TEST(RankingEncoding, EntriesStoredAsCarriageReturnOrEndOfFileSurvive) {
   // Points 1 after a one-letter name, and 0 after two letters, are stored as
-  // byte 13 just before the line's own CR LF; points 14 after one letter as byte 26.
-  const Ranking r = listOf({entry("A", 1), entry("Mi", 0), entry("B", 14), entry("Ana", 2)});
+  // byte 13 just before the line's own CR LF; points 14 after one letter as
+  // byte 26; name bytes 2 and 14 as 13 and 26 at the start of a line.
+  const Ranking r =
+      listOf({entry("A", 1), entry("Mi", 0), entry("B", 14), entry("\x02\x0e", 5), entry("Ana", 2)});
   const std::vector<uint8_t> file = ranking::writeRanking(r);
   const std::string text = textOf(file);
   EXPECT_NE(text.find("\r\r\n"), std::string::npos);
   EXPECT_NE(text.find('\x1a'), std::string::npos);
+  EXPECT_NE(text.find("\r\x1a"), std::string::npos);
   Ranking back;
   ranking::readRanking(back, file);
   EXPECT_EQ(entries(back), entries(r));
