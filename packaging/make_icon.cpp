@@ -1,0 +1,136 @@
+// kvizotek-icon: the desktop icon, made from one of the game's own picture
+// files: its background colour becomes transparent, the picture is centred
+// on a square and resampled to the size asked for.
+#include <png.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "picture_build.h"
+#include "platform/palette.h"
+
+namespace {
+
+int fail(const std::string& message) {
+  std::cerr << "kvizotek-icon: " << message << "\n";
+  return 1;
+}
+
+struct Box {
+  int left, top, right, bottom;  // right and bottom exclusive
+};
+
+// The smallest box holding every pixel that differs from the top-left one,
+// which is taken for the background; empty when the picture is all background.
+Box contentBox(const kvz::pictures::IndexedImage& image) {
+  const uint8_t background = image.indices[0];
+  Box box{image.width, image.height, 0, 0};
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.indices[static_cast<size_t>(y) * image.width + x] != background) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + 1);
+        box.bottom = std::max(box.bottom, y + 1);
+      }
+  return box;
+}
+
+// How much of each source cell [i, i + 1) the destination cell
+// [d * scale, (d + 1) * scale) covers: area averaging, which keeps the pixel
+// art sharp when enlarging and loses no thin line when shrinking.
+struct Tap {
+  int source;
+  double weight;
+};
+std::vector<std::vector<Tap>> taps(int destination, int source) {
+  const double scale = static_cast<double>(source) / destination;
+  std::vector<std::vector<Tap>> out(destination);
+  for (int d = 0; d < destination; ++d) {
+    const double from = d * scale, to = (d + 1) * scale;
+    for (int s = static_cast<int>(from); s < source && s < to; ++s) {
+      const double overlap = std::min<double>(to, s + 1) - std::max<double>(from, s);
+      if (overlap > 0) out[d].push_back({s, overlap / scale});
+    }
+  }
+  return out;
+}
+
+// RGBA rows of a size x size icon.
+std::vector<uint8_t> renderIcon(const kvz::pictures::IndexedImage& image, const Box& box, int size) {
+  const int width = box.right - box.left, height = box.bottom - box.top;
+  // A square canvas with a margin of 1/16 of the picture's longer side.
+  const int longer = std::max(width, height);
+  const int side = longer + 2 * std::max(1, longer / 16);
+  const int offsetX = (side - width) / 2, offsetY = (side - height) / 2;
+  const uint8_t background = image.indices[0];
+
+  // Premultiplied colour and coverage of one canvas cell.
+  auto cell = [&](int x, int y, double out[4]) {
+    const int px = x - offsetX + box.left, py = y - offsetY + box.top;
+    out[0] = out[1] = out[2] = out[3] = 0;
+    if (x < offsetX || y < offsetY || x >= offsetX + width || y >= offsetY + height) return;
+    const uint8_t index = image.indices[static_cast<size_t>(py) * image.width + px];
+    if (index == background) return;
+    const kvz::Rgb6 c = kvz::startPalette[index & 15];
+    out[0] = kvz::expand6to8(c.r);
+    out[1] = kvz::expand6to8(c.g);
+    out[2] = kvz::expand6to8(c.b);
+    out[3] = 1;
+  };
+
+  const auto tapsX = taps(size, side), tapsY = taps(size, side);
+  std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double sum[4] = {0, 0, 0, 0};
+      for (const Tap& ty : tapsY[y])
+        for (const Tap& tx : tapsX[x]) {
+          double c[4];
+          cell(tx.source, ty.source, c);
+          const double w = tx.weight * ty.weight;
+          for (int k = 0; k < 3; ++k) sum[k] += c[k] * c[3] * w;
+          sum[3] += c[3] * w;
+        }
+      uint8_t* out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+      const double alpha = std::clamp(sum[3], 0.0, 1.0);
+      for (int k = 0; k < 3; ++k)
+        out[k] = alpha > 0 ? static_cast<uint8_t>(std::clamp(sum[k] / sum[3], 0.0, 255.0) + 0.5) : 0;
+      out[3] = static_cast<uint8_t>(alpha * 255 + 0.5);
+    }
+  return rgba;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return fail("usage: kvizotek-icon PICTURE.IMG SIZE OUT.png");
+  const std::string input = argv[1], sizeWord = argv[2], output = argv[3];
+  int size = 0;
+  auto [end, ec] = std::from_chars(sizeWord.data(), sizeWord.data() + sizeWord.size(), size);
+  if (ec != std::errc() || end != sizeWord.data() + sizeWord.size() || size < 8 || size > 1024)
+    return fail("SIZE must be a number from 8 to 1024, not '" + sizeWord + "'");
+
+  std::ifstream in(input, std::ios::binary);
+  if (!in) return fail(input + ": cannot read");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  kvz::pictures::DecodeResult decoded = kvz::pictures::decodePictureFile(bytes, input);
+  if (!decoded.error.empty()) return fail(decoded.error);
+  const Box box = contentBox(decoded.image);
+  if (box.right <= box.left) return fail(input + ": the picture is all background");
+
+  std::vector<uint8_t> rgba = renderIcon(decoded.image, box, size);
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(size);
+  png.height = static_cast<png_uint_32>(size);
+  png.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&png, output.c_str(), 0, rgba.data(), 0, nullptr))
+    return fail(output + ": " + png.message);
+  return 0;
+}
