@@ -162,6 +162,8 @@ bool loadPictureFile(const std::string& dir, const std::string& name, ImageBuffe
   if (!file) return false;
   const planar::PictureFileResult picture = planar::parsePictureFile(*file);
   if (!picture.error.empty() || picture.image.size() > buffer.bytes.size()) return false;
+  // An image cut short would be completed by whatever the buffer held before.
+  if (!planar::decode(picture.image.data(), picture.image.size())) return false;
   std::copy(picture.image.begin(), picture.image.end(), buffer.bytes.begin());
   return true;
 }

@@ -37,10 +37,10 @@ std::optional<int> parseDecimal(std::string_view word) {
 
 std::optional<int> parseCode(std::string_view word) {
   if (word.size() != 4 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X')) return std::nullopt;
-  int value = 0;
+  unsigned value = 0;  // unsigned, so that "0x-1" is refused
   auto [end, ec] = std::from_chars(word.data() + 2, word.data() + 4, value, 16);
   if (ec != std::errc() || end != word.data() + 4) return std::nullopt;
-  return value;
+  return static_cast<int>(value);
 }
 
 // The Cyrillic letter a code stands for, as UTF-8; empty for non-letters.
