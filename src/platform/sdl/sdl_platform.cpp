@@ -79,10 +79,12 @@ bool SdlPlatform::openGraphics() {
   int w = 0, h = 0;
   windowedSize(w, h);
   if (fullscreen && desktopW_ > 0) w = desktopW_, h = desktopH_;
-  window_ = SDL_CreateWindow("KVIZOTEK", fullscreen ? 0 : SDL_WINDOWPOS_CENTERED,
-                             fullscreen ? 0 : SDL_WINDOWPOS_CENTERED, w, h,
-                             (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE |
-                                 SDL_WINDOW_ALLOW_HIGHDPI);
+  const uint32_t flags = (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const int x = fullscreen ? 0 : SDL_WINDOWPOS_CENTERED, y = x;
+  // Made for OpenGL from the start, so that the renderer need not make the
+  // window again (each full-screen window costs a wait on some desktops).
+  window_ = SDL_CreateWindow("KVIZOTEK", x, y, w, h, flags | SDL_WINDOW_OPENGL);
+  if (!window_) window_ = SDL_CreateWindow("KVIZOTEK", x, y, w, h, flags);
   if (!window_) {
     std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
     return false;
@@ -99,10 +101,9 @@ bool SdlPlatform::openGraphics() {
     closeGraphics();
     return false;
   }
-  SDL_ShowCursor(SDL_DISABLE);
+ SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  presentedVersion_ = ~0ULL;
-  return true;
+  presentedVersion_ = ~0ULL;  return true;
 }
 
 void SdlPlatform::closeGraphics() {
@@ -245,7 +246,9 @@ void SdlPlatform::waitPoint(const Screen& screen) {
   if (closeRequested_) throw WindowClosed{};
   const bool changed = screen.version != presentedVersion_ || exposed_;
   uint64_t now = SDL_GetTicks64();
-  int sleepMs = 8;
+  // Input wakes the wait at once; the timeout only bounds how late a tick
+  // or a clock the program watches is seen.
+  int sleepMs = 50;
   if (changed) {
     const uint64_t due = lastPresentMs_ + static_cast<uint64_t>(refreshIntervalMs_);
     if (now >= due) {
