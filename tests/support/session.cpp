@@ -63,7 +63,8 @@ Session::Session(const std::string& setup, const std::function<void(DataDir&)>& 
   platform_ = std::make_unique<headless::HeadlessPlatform>(parse(setup));
   platform_->setIdleHandler([this] { onIdle(); });
   program_ = std::make_unique<Program>(*platform_);
-  testing::internal::CaptureStdout();
+  // Only the program's thread writes it, and it is read after the join.
+  platform_->setTextSink([this](std::string_view text) { output_ += text; });
   thread_ = std::thread([this] {
     const int status = shell::runProgram(*program_);
     std::lock_guard lock(mutex_);
@@ -99,7 +100,6 @@ void Session::join(std::unique_lock<std::mutex>& lock) {
   if (!thread_.joinable()) return;
   lock.unlock();
   thread_.join();
-  output_ = testing::internal::GetCapturedStdout();
   lock.lock();
 }
 

@@ -24,6 +24,7 @@ HeadlessPlatform::~HeadlessPlatform() {
 bool HeadlessPlatform::openGraphics() { return !script_.noVga; }
 
 void HeadlessPlatform::writeText(std::string_view bytes) {
+  if (textSink_) return textSink_(bytes);
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
 }

@@ -34,6 +34,8 @@ class HeadlessPlatform final : public Platform {
   // acts as close; it may add commands (used by tests that steer a run).
   void setIdleHandler(std::function<void()> handler) { idleHandler_ = std::move(handler); }
   void appendCommands(const std::vector<Command>& commands);
+  // Where the text screen goes instead of standard output (used by tests).
+  void setTextSink(std::function<void(std::string_view)> sink) { textSink_ = std::move(sink); }
 
   // Commands not yet run when the program ended.
   size_t commandsLeft() const { return script_.commands.size() - next_; }
@@ -56,6 +58,7 @@ class HeadlessPlatform final : public Platform {
   FILE* soundLog_ = nullptr;
   std::atomic<int64_t> lastWaitPoint_{0};
   std::function<void()> idleHandler_;
+  std::function<void(std::string_view)> textSink_;
 };
 
 int64_t realTimeMs();
