@@ -1,1 +1,373 @@
+// The title screen and the main menu at the level of whole screens: what is
+// drawn, which pointer positions choose a button, Enter and the keyboard
+// alone, the ranking offer after a game, the shutdown and window close.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "ranking/ranking.h"
+#include "support/kit_fixture.h"
+#include "support/session.h"
+#include "ui/buttons.h"
+#include "ui/events.h"
+#include "ui/font.h"
+
+namespace kvz::test {
+namespace {
+namespace fs = std::filesystem;
+
+ButtonBox boxOf(int id) {
+  Kit k;
+  ui::lookupButton(k, id);
+  return k.buttonBox;
+}
+
+// The wait lets a reader take the motion even when the move lands on the
+// wait point of a button held down.
+void pointAt(Session& s, int x, int y) {
+  s.run("move " + std::to_string(x - s.kit().pointerX) + " " + std::to_string(y - s.kit().pointerY) + "\nwait 10");
+}
+void clickAt(Session& s, int x, int y) {
+  pointAt(s, x, y);
+  s.run("click");
+}
+void clickOn(Session& s, int id) {
+  const ButtonBox b = boxOf(id);
+  clickAt(s, b.x + b.w / 2, b.y + b.h / 2);
+}
+// Over the strip but on no button, so that the pointer hides nothing checked.
+void park(Session& s) { pointAt(s, 450, 20); }
+
+// Button id as the kit draws it: 'N' normal, 'I' inactive, 'P' pushed in.
+bool drawnAs(const Screen& screen, int id, char look) {
+  KitFixture f;
+  f.screen() = screen;
+  ui::drawButton(*f.device, f.kit, id, look == 'I' ? 1 : 0, 7);
+  if (look == 'P') {
+    f.feed("wait 10");
+    ui::showButtonPressed(*f.device, f.kit, id);
+  }
+  const ButtonBox b = f.kit.buttonBox;
+  return region(f.screen(), b.x, b.y, b.x + b.w, b.y + b.h) == region(screen, b.x, b.y, b.x + b.w, b.y + b.h);
+}
+
+// The looks of the four menu buttons, e.g. "NNNN" on the title screen.
+std::string menuLooks(Session& s) {
+  park(s);
+  std::string looks;
+  for (int id = 1; id <= 4; ++id) {
+    char found = '?';
+    for (char look : {'N', 'I', 'P'})
+      if (drawnAs(s.screen(), id, look)) found = look;
+    looks += found;
+  }
+  return looks;
+}
+
+// The looks while the screen of button id is open.
+std::string chosen(int id) {
+  std::string looks = "III";
+  return looks.insert(id - 1, 1, 'P');
+}
+
+bool plainGrey(const Screen& screen, int x1, int y1, int x2, int y2) {
+  for (const std::string& row : region(screen, x1, y1, x2, y2))
+    if (row != std::string(row.size(), '7')) return false;
+  return true;
+}
+bool playAreaPlain(const Screen& screen) { return plainGrey(screen, 5, 46, 634, 474); }
+
+// The screens the menu opens and the way back from each.
+void breakOffGame(Session& s) { clickOn(s, 16); }
+void leaveList(Session& s) { clickOn(s, 33); }
+void leaveAbout(Session& s) { clickOn(s, 21); }
+
+TEST(TitleScreen, FrameStripButtonsPictureAndPointer) {
+  Session s;
+  const Screen& screen = s.screen();
+  for (int d : {2, 3}) {
+    EXPECT_EQ(region(screen, d, d, 639 - d - 1, d)[0], std::string(639 - 2 * d, '8'));
+    EXPECT_EQ(region(screen, d, 479 - d - 1, 639 - d - 1, 479 - d - 1)[0], std::string(639 - 2 * d, '8'));
+    EXPECT_EQ(screen.at(d, 240), 8);
+    EXPECT_EQ(screen.at(639 - d - 1, 240), 8);
+  }
+  EXPECT_EQ(screen.at(1, 1), 7);
+  EXPECT_EQ(screen.at(4, 240), 7);
+  EXPECT_EQ(screen.at(637, 478), 7);
+  EXPECT_EQ(s.kit().pointerX, 50);
+  EXPECT_EQ(s.kit().pointerY, 50);
+  ImageBuffer picture(53000);
+  ASSERT_TRUE(platform::loadPictureFile(s.dir().path(), "MERAC.IMG", picture));
+  Screen expected;
+  ASSERT_TRUE(display::putImage(expected, 155, 100, picture));
+  const int w = picture.bytes[0] | picture.bytes[1] << 8, h = picture.bytes[2] | picture.bytes[3] << 8;
+  ASSERT_GT(w * h, 0);
+  EXPECT_EQ(region(screen, 155, 100, 155 + w - 1, 100 + h - 1), region(expected, 155, 100, 155 + w - 1, 100 + h - 1));
+  EXPECT_EQ(region(screen, 11, 8, 521, 8)[0], std::string(511, '0'));  // the strip's edge
+  EXPECT_EQ(menuLooks(s), "NNNN");
+}
+
+TEST(TitleScreen, PictureIsGoneAfterTheFirstChoice) {
+  const std::pair<int, void (*)(Session&)> choices[] = {{1, breakOffGame}, {2, leaveList}, {3, leaveAbout}};
+  for (const auto& [id, leave] : choices) {
+    SCOPED_TRACE(id);
+    Session s;
+    clickOn(s, id);
+    EXPECT_EQ(menuLooks(s), chosen(id));
+    leave(s);
+    EXPECT_EQ(menuLooks(s), "NNNN");
+    EXPECT_TRUE(playAreaPlain(s.screen()));
+    EXPECT_TRUE(plainGrey(s.screen(), 527, 5, 627, 45));  // the column right of the strip too
+  }
+}
+
+TEST(Menu, OnlyAPointerStrictlyInsideAButtonChoosesIt) {
+  for (int id = 1; id <= 4; ++id) {
+    const ButtonBox b = boxOf(id);
+    const int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    const struct {
+      int x, y;
+      bool inside;
+    } points[] = {{b.x, cy, false},         {b.x + 1, cy, true},         {b.x + b.w, cy, false},
+                  {b.x + b.w - 1, cy, true}, {cx, b.y, false},            {cx, b.y + 1, true},
+                  {cx, b.y + b.h, false},    {cx, b.y + b.h - 1, true}};
+    for (const auto& p : points) {
+      SCOPED_TRACE("button " + std::to_string(id) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+      Session s;
+      clickAt(s, p.x, p.y);
+      ASSERT_EQ(s.kit().pointerX, p.x);
+      ASSERT_EQ(s.kit().pointerY, p.y);
+      EXPECT_EQ(s.program().shell.quitRequested, id == 4 && p.inside);
+      if (id == 4 && p.inside) continue;  // on the closing screen now
+      EXPECT_EQ(menuLooks(s), p.inside ? chosen(id) : "NNNN");
+    }
+  }
+}
+
+TEST(Menu, EnterActsAtThePointerAndOtherKeysDoNothing) {
+  Session s;
+  pointAt(s, 112, 25);  // between the first two buttons
+  s.run("key enter");
+  EXPECT_EQ(menuLooks(s), "NNNN");
+  pointAt(s, 145, 25);
+  s.run("key space\nkey esc\nkey f1\nkey up\nkey down\nkey L");
+  EXPECT_EQ(menuLooks(s), "NNNN");
+  pointAt(s, 145, 25);
+  s.run("key enter");
+  EXPECT_EQ(menuLooks(s), chosen(2));
+  EXPECT_TRUE(s.program().rankingScreen.rankingFromMenu);
+}
+
+std::string keys(const char* name, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += std::string("key ") + name + "\n";
+  return out;
+}
+
+TEST(Menu, WithoutAMouseTheKeyboardDoesEverything) {
+  Session s("nomouse");
+  EXPECT_EQ(s.kit().mousePresent, 0);
+  s.run("move 95 -25\nclick");  // neither moves nor clicks
+  EXPECT_EQ(s.kit().pointerX, 50);
+  EXPECT_EQ(s.kit().pointerY, 50);
+  EXPECT_EQ(menuLooks(s), "NNNN");  // park does not move it either
+  s.run(keys("right", 8) + keys("up", 3) + "key enter\nwait 10");  // (130, 20): the list
+  EXPECT_TRUE(s.program().rankingScreen.rankingFromMenu);
+  s.run(keys("right", 31) + keys("down", 41) + "key enter\nwait 10");  // (440, 430): its exit
+  EXPECT_FALSE(s.program().rankingScreen.rankingFromMenu);
+  s.run(keys("left", 39) + keys("up", 41) + "key enter\nwait 10");  // (50, 20): a game
+  EXPECT_EQ(s.program().quiz.selection.gamesPlayed, 1);
+  s.run(keys("right", 51) + keys("down", 42) + "key enter\nwait 10");  // (560, 440): break off
+  s.run(keys("left", 32) + keys("up", 42) + "key enter\nwait 10");  // (240, 20): about
+  EXPECT_EQ(s.kit().pointerX, 240);
+  s.run(keys("right", 31) + keys("down", 33) + "key enter\nwait 10");  // (550, 350): its exit
+  EXPECT_TRUE(plainGrey(s.screen(), 5, 46, 634, 349));  // down to the pointer
+  s.run(keys("left", 23) + keys("up", 33) + "key enter\nwait 10");  // (320, 20): the end
+  EXPECT_TRUE(s.program().shell.quitRequested);
+  s.run("wait 2100\nkey enter");
+  ASSERT_TRUE(s.ended());
+  EXPECT_EQ(s.status(), 0);
+}
+
+// Plays a game to its end without letting time pass: right answers first,
+// then six wrong ones; leaves the summary. Returns the game's points.
+int playGame(Session& s, int rightAnswers) {
+  clickOn(s, 1);
+  for (int q = 1; q <= rightAnswers + 6; ++q) {
+    const int correct = s.program().quiz.correctSlot + 9;
+    clickOn(s, q <= rightAnswers ? correct : correct == 11 ? 12 : 11);
+    clickOn(s, q == rightAnswers + 6 ? 17 : 15);  // the barefoot button after the sixth miss
+  }
+  const int points = s.program().quiz.gameScore;
+  clickOn(s, 17);  // the summary's own button
+  return points;
+}
+
+const std::string nameQuestion = "@\x80" "elite li da upi{\xbb" "ete svoje im\xad" "e?";
+
+TEST(Menu, RankingIsOfferedAfterAQualifyingGameOnly) {
+  Session s;
+  ASSERT_EQ(playGame(s, 1), 45);
+  // Offered at once: the list button pushed in, the name question asked.
+  EXPECT_EQ(menuLooks(s), chosen(2));
+  EXPECT_TRUE(showsText(s.screen(), s.kit(), nameQuestion, 130, 403, 0, 7));
+  EXPECT_FALSE(s.program().shell.gameJustEnded);
+  EXPECT_FALSE(s.program().rankingScreen.rankingFromMenu);
+  clickOn(s, 31);
+  s.run("type Ana\nkey enter");
+  leaveList(s);
+  EXPECT_EQ(s.program().ranking.rankingCount, 1);
+  EXPECT_EQ(s.program().quiz.gameScore, 0);
+  EXPECT_EQ(menuLooks(s), "NNNN");
+  EXPECT_TRUE(playAreaPlain(s.screen()));
+
+  // No points: no offer, although the list has room and the last game had one;
+  // the question stays open across later screens, still answered no.
+  ASSERT_EQ(playGame(s, 0), 0);
+  EXPECT_EQ(menuLooks(s), "NNNN");
+  EXPECT_TRUE(playAreaPlain(s.screen()));
+  EXPECT_TRUE(s.program().shell.gameJustEnded);
+  clickOn(s, 3);
+  leaveAbout(s);
+  EXPECT_EQ(menuLooks(s), "NNNN");
+  EXPECT_TRUE(s.program().shell.gameJustEnded);
+
+  // Points equal to the last entry's qualify again.
+  ASSERT_EQ(playGame(s, 1), 45);
+  EXPECT_EQ(menuLooks(s), chosen(2));
+  EXPECT_FALSE(s.program().shell.gameJustEnded);
+}
+
+// The headless backend with the display's mode changes noted, each with the
+// colours the screen had then, to see the order of the shutdown.
+class DisplayLog final : public Platform {
+ public:
+  explicit DisplayLog(const std::string& script) : inner_(headless::parseScript(script, "log").script) {}
+  Program* program = nullptr;
+  std::vector<std::string> events;
+  uint64_t versionAtLastWait = 0, versionAtText = 0;
+
+  bool openGraphics() override {
+    events.push_back("graphics");
+    return inner_.openGraphics();
+  }
+  void closeGraphics() override {
+    const Screen& s = program->device.screen;
+    events.push_back(s.palette == standardPalette ? "text, standard colours" : "text, own colours");
+    versionAtText = s.version;
+  }
+  void writeText(std::string_view bytes) override { events.push_back("print " + std::string(bytes)); }
+  void waitPoint(const Screen& screen) override {
+    const char* e = screen.palette == startPalette ? "waits in own colours" : "waits in other colours";
+    if (events.empty() || events.back() != e) events.push_back(e);
+    versionAtLastWait = screen.version;
+    inner_.waitPoint(screen);
+  }
+  int64_t monotonicMs() override { return inner_.monotonicMs(); }
+  std::string pollKey() override { return inner_.pollKey(); }
+  int detectMouse() override { return inner_.detectMouse(); }
+  void readMouseMotion(int& dx, int& dy) override { inner_.readMouseMotion(dx, dy); }
+  int readMouseButtons() override { return inner_.readMouseButtons(); }
+  void sound(int hz, double ms) override { inner_.sound(hz, ms); }
+  int64_t centisecondsSinceMidnight() override { return inner_.centisecondsSinceMidnight(); }
+  MonthDay currentDate() override { return inner_.currentDate(); }
+
+ private:
+  headless::HeadlessPlatform inner_;
+};
+
+struct LoggedRun {
+  std::vector<std::string> events;
+  bool drawnAfterText = false, drawnAfterLastWait = false;
+  bool closingScreenShown = false;
+  int status = -1;
+};
+
+LoggedRun runLogged(const std::string& script) {
+  DataDir dir;
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  DisplayLog log(script);
+  auto program = std::make_unique<Program>(log);
+  log.program = program.get();
+  LoggedRun r;
+  r.status = shell::runProgram(*program);
+  fs::current_path(previous);
+  const Screen& s = program->device.screen;
+  r.events = log.events;
+  r.drawnAfterText = s.version != log.versionAtText;
+  r.drawnAfterLastWait = s.version != log.versionAtLastWait;
+  r.closingScreenShown = s.at(0, 0) == 0 && s.at(300, 51) == 1 && s.at(300, 52) == 14;
+  return r;
+}
+
+TEST(Shutdown, ClosingScreenInOwnColoursThenStandardColoursAndTextMode) {
+  const LoggedRun r = runLogged("move 269 -25\nclick\nwait 2100\nkey enter");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.events,
+            (std::vector<std::string>{"graphics", "graphics", "waits in own colours", "text, standard colours"}));
+  EXPECT_TRUE(r.closingScreenShown);
+  EXPECT_FALSE(r.drawnAfterText);
+}
+
+TEST(Shutdown, WindowCloseDrawsNothingMoreAndEndsInTextMode) {
+  for (const char* script : {"", "move -15 -25\nclick\nwait 3500", "move 269 -25\nclick\nwait 500"}) {
+    SCOPED_TRACE(script);
+    const LoggedRun r = runLogged(script);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.events.size(), 4u);
+    EXPECT_TRUE(r.events.back().starts_with("text"));
+    EXPECT_FALSE(r.drawnAfterLastWait);
+  }
+}
+
+TEST(WindowClose, FromEveryKindOfScreenWritesTheListAndEndsWithZero) {
+  // A file the program rewrites differently: the short line is dropped.
+  const std::string kept = ranking::encodeRankingLine(std::string("Ana") + char(30)) + "\r\n";
+  const std::string file = "x\r\n" + kept;
+  const std::pair<const char*, std::function<void(Session&)>> screens[] = {
+      {"title", [](Session&) {}},
+      {"in a question with its meter running", [](Session& s) { clickOn(s, 1);
+        s.run("wait 3500"); }},
+      {"between questions", [](Session& s) { clickOn(s, 1);
+        clickOn(s, 12); }},
+      {"ranking list", [](Session& s) { clickOn(s, 2); }},
+      {"about screen", [](Session& s) { clickOn(s, 3); }},
+      {"pressing a button", [](Session& s) { pointAt(s, 145, 25);
+        s.run("press\nwait 100"); }},
+      {"closing screen's pause", [](Session& s) { clickOn(s, 4);
+        s.run("wait 500"); }},
+      {"closing screen after the pause", [](Session& s) { clickOn(s, 4);
+        s.run("wait 2500"); }},
+  };
+  for (const auto& [what, go] : screens) {
+    SCOPED_TRACE(what);
+    Session s("", [&](DataDir& d) { d.write("lista.dat", file); });
+    go(s);
+    ASSERT_FALSE(s.ended());
+    EXPECT_EQ(s.close(), 0);
+    EXPECT_EQ(s.output(), "");
+    EXPECT_EQ(s.dir().read("lista.dat"), kept);
+  }
+}
+
+TEST(WindowClose, MidGameKeepsANameEnteredEarlierInTheRun) {
+  Session s;
+  ASSERT_EQ(playGame(s, 1), 45);
+  clickOn(s, 31);
+  s.run("type Ana\nkey enter");
+  leaveList(s);
+  clickOn(s, 1);
+  s.run("wait 2000");
+  EXPECT_EQ(s.close(), 0);
+  Ranking saved;
+  const std::string file = s.dir().read("lista.dat");
+  ranking::readRanking(saved, std::vector<uint8_t>(file.begin(), file.end()));
+  ASSERT_EQ(saved.rankingCount, 1);
+  EXPECT_EQ(saved.rankingLines[1], std::string("Ana") + char(45));
+}
+
+}  // namespace
+}  // namespace kvz::test
