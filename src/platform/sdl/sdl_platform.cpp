@@ -73,14 +73,16 @@ bool SdlPlatform::openGraphics() {
   if (mode.refresh_rate > 0) refreshIntervalMs_ = 1000 / mode.refresh_rate;
   desktopW_ = mode.w;
   desktopH_ = mode.h;
-  // Full screen from the start; the window is made as large as the desktop
-  // so that it also covers it where no window manager grants full screen.
+  // Full screen from the start: first a borderless window covering the
+  // desktop, which shows at once, then true full screen after the first
+  // frame (a desktop without a window manager makes SDL wait for one).
   const bool fullscreen = std::getenv("KVIZOTEK_WINDOWED") == nullptr;
   int w = 0, h = 0;
   windowedSize(w, h);
   if (fullscreen && desktopW_ > 0) w = desktopW_, h = desktopH_;
-  const uint32_t flags = (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const uint32_t flags = (fullscreen ? SDL_WINDOW_BORDERLESS : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   const int x = fullscreen ? 0 : SDL_WINDOWPOS_CENTERED, y = x;
+  fullscreenPending_ = fullscreen;
   // Made for OpenGL from the start, so that the renderer need not make the
   // window again (each full-screen window costs a wait on some desktops).
   window_ = SDL_CreateWindow("KVIZOTEK", x, y, w, h, flags | SDL_WINDOW_OPENGL);
@@ -123,11 +125,13 @@ void SdlPlatform::writeText(std::string_view bytes) {
 
 void SdlPlatform::toggleFullScreen() {
   if (!window_) return;
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool full = fullscreenPending_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  fullscreenPending_ = false;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (full) {
     int w = 0, h = 0;
     windowedSize(w, h);
+    SDL_SetWindowBordered(window_, SDL_TRUE);
     SDL_SetWindowSize(window_, w, h);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
@@ -235,6 +239,11 @@ void SdlPlatform::present(const Screen& screen) {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     std::fprintf(presentLog_, "%lld.%06ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
     std::fflush(presentLog_);
+  }
+  if (fullscreenPending_) {
+    fullscreenPending_ = false;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    exposed_ = true;
   }
   lastPresentMs_ = SDL_GetTicks64();
 }

@@ -48,6 +48,7 @@ class SdlPlatform final : public Platform {
   int refreshIntervalMs_ = 16;
   int desktopW_ = 0, desktopH_ = 0;
   FILE* presentLog_ = nullptr;
+  bool fullscreenPending_ = false;  // switched to after the first frame
 
   std::deque<std::string> keys_;
   int pointerX_ = 0, pointerY_ = 0;      // last position seen, in screen pixels
