@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "support/session.h"
 
@@ -25,9 +26,10 @@ struct FatalCase {
 };
 
 TEST(StartUp, FatalMessagesEndWithStatusOneAndTouchNothing) {
-  const auto without = [](std::initializer_list<const char*> names) {
-    return [names](DataDir& d) {
-      for (const char* n : names) d.remove(n);
+  const auto without = [](std::initializer_list<const char*> list) {
+    // A copy: the list's own array ends with the full expression.
+    return [names = std::vector<std::string>(list.begin(), list.end())](DataDir& d) {
+      for (const std::string& n : names) d.remove(n);
     };
   };
   const FatalCase cases[] = {

@@ -1,5 +1,7 @@
 #include "platform/planar_image.h"
 
+#include <algorithm>
+
 namespace kvz::planar {
 
 std::vector<uint8_t> encode(int width, int height, const uint8_t* pixels) {
@@ -41,10 +43,11 @@ std::optional<Pixels> decode(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> makePictureFile(const std::vector<uint8_t>& image) {
-  std::vector<uint8_t> out{0xFD, 0x00, 0xA0, 0x00, 0x00,
-                           static_cast<uint8_t>(image.size() & 0xFF),
-                           static_cast<uint8_t>((image.size() >> 8) & 0xFF)};
-  out.insert(out.end(), image.begin(), image.end());
+  const uint8_t header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, static_cast<uint8_t>(image.size() & 0xFF),
+                             static_cast<uint8_t>((image.size() >> 8) & 0xFF)};
+  std::vector<uint8_t> out(sizeof header + image.size());
+  std::copy(std::begin(header), std::end(header), out.begin());
+  std::copy(image.begin(), image.end(), out.begin() + sizeof header);
   return out;
 }
 
