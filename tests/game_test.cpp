@@ -374,10 +374,10 @@ TEST(Game, AFullGameEndsInTheSummaryWithItsPoints) {
     g.answerAfter(seconds, miss ? g.wrongButton() : g.correctButton());
     (miss ? misses : correct) += 1;
     time += seconds;
-    char counters[3][8];
-    std::snprintf(counters[0], 8, "%2d", correct);
-    std::snprintf(counters[1], 8, "%2d", misses);
-    std::snprintf(counters[2], 8, "%3d", time);
+    char counters[3][16];
+    std::snprintf(counters[0], sizeof counters[0], "%2d", correct);
+    std::snprintf(counters[1], sizeof counters[1], "%2d", misses);
+    std::snprintf(counters[2], sizeof counters[2], "%3d", time);
     EXPECT_TRUE(g.showsCounters(counters[0], counters[1], counters[2]));
     if (q == 20) g.s.run("sounds melody.log");
     g.click(15);

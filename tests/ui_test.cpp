@@ -116,8 +116,12 @@ TEST(Buttons, InactiveVeilCoversRowsTwoToNineteenInTheDotPattern) {
   const int x = 527, y = 426;
   for (int r = y + 2; r <= y + 18; r += 2) {
     for (int k = 0; k <= 69 - 10; ++k) {
-      if (k % 2 == 1) EXPECT_EQ(s.at(x + 5 + k, r), 7) << "odd offset " << k << " row " << r;
-      if (k % 2 == 0 && k % 16 != 0) EXPECT_EQ(s.at(x + 5 + k, r + 1), 7) << "even offset " << k << " row " << r + 1;
+      if (k % 2 == 1) {
+        EXPECT_EQ(s.at(x + 5 + k, r), 7) << "odd offset " << k << " row " << r;
+      }
+      if (k % 2 == 0 && k % 16 != 0) {
+        EXPECT_EQ(s.at(x + 5 + k, r + 1), 7) << "even offset " << k << " row " << r + 1;
+      }
     }
   }
   // Where the veil leaves a gap the label colour 1 may show; nowhere is the label drawn in 0.
