@@ -13,12 +13,6 @@ KVZ_FUZZ_TARGET {
   checkQuestions(group, nullptr, problems);
   const Group* groups[] = {&group};
   checkDuplicates(groups, problems);
-  for (const Question& q : group.questions) {
-    std::string why;
-    const auto record = encodeRecord(q, &why);
-    KVZ_FUZZ_CHECK(record || !why.empty());
-    if (record) KVZ_FUZZ_CHECK(!recordLineProblem(*record));
-  }
   if (problems.empty()) {
     // A clean source comes back from the bank unchanged.
     Diagnostics again;

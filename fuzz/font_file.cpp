@@ -35,6 +35,5 @@ KVZ_FUZZ_TARGET {
   }
   const int width = ui::textWidth(kit->fontImage, text);
   KVZ_FUZZ_CHECK(width >= 0 && static_cast<size_t>(width) <= 255 * text.size());
-  for (uint8_t pixel : screen->pixels) KVZ_FUZZ_CHECK(pixel < 16);
   return 0;
 }

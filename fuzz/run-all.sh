@@ -41,6 +41,16 @@ real_inputs() {
   esac
 }
 
+# Inputs longer than this are cut when read, which keeps the slower readers
+# quick enough to explore; a picture needs room for the whole picture buffer.
+max_len() {
+  case $1 in
+    picture) echo 65536 ;;
+    bank_source) echo 4096 ;;
+    *) echo 16384 ;;
+  esac
+}
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvz-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -65,7 +75,7 @@ for target in "${targets[@]}"; do
 
   echo "== fuzz-$target for ${seconds}s"
   log=$work/$target/log
-  (cd "$work/$target" && "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  (cd "$work/$target" && "$binary" -max_total_time="$seconds" -max_len="$(max_len "$target")" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus") >"$log" 2>&1
   status=$?
   grep -E '^(Done|stat::number_of_executed_units|#[0-9]+ +DONE)' "$log" | tail -2

@@ -179,6 +179,7 @@ class SourceParser {
     bool numeric = !digits.empty() && digits.size() <= 2 && colon != std::string_view::npos;
     for (char c : digits) {
       if (c < '0' || c > '9') numeric = false;
+      if (!numeric) break;
       number = number * 10 + (c - '0');
     }
     if (!numeric) {
