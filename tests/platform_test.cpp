@@ -38,6 +38,14 @@ TEST(Primitives, BoxesTakeCornersInAnyOrderInclusive) {
   display::drawBox(c, 5, 5, 1, 1, 2);
   EXPECT_EQ(test::region(c, 0, 0, 6, 6), (std::vector<std::string>{"0000000", "0222220", "0200020", "0200020",
                                                                    "0200020", "0222220", "0000000"}));
+  // A box reaching past an edge is cut there; one wholly beside the screen draws nothing.
+  Screen d;
+  display::fillBox(d, 700, 10, 800, 12, 5);
+  display::fillBox(d, -10, 10, -5, 12, 5);
+  EXPECT_EQ(d.pixels, Screen{}.pixels);
+  display::fillBox(d, 630, 470, 700, 500, 5);
+  EXPECT_EQ(display::getPixel(d, 639, 479), 5);
+  EXPECT_EQ(display::getPixel(d, 629, 479), 0);
 }
 
 TEST(Primitives, CaptureAndPutBackLeavesScreenUnchanged) {

@@ -54,6 +54,7 @@ void drawBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
 void fillBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), screenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), screenHeight - 1);
+  if (left > right) return;  // wholly beside the screen
   for (int y = top; y <= bottom; ++y)
     std::fill(s.pixels.begin() + y * screenWidth + left, s.pixels.begin() + y * screenWidth + right + 1,
               static_cast<uint8_t>(colour & 15));
