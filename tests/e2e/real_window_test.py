@@ -216,7 +216,12 @@ def walk(display, args, work):
     check.same(display, "after-game.png", "menu after breaking the game off")
     display.xdotool("mousemove", 320, 25, "click", 1)
     check.same(display, "closing.png", "closing screen")
+    # A click inside the pause is not read, and is not kept for later either.
+    display.xdotool("click", 1)
     time.sleep(2.5)
+    if game.process.poll() is not None:
+        raise Failure("a click during the closing pause ended the program")
+    check.same(display, "closing.png", "closing screen after a click in its pause")
     display.xdotool("key", "Return")
     status = game.wait_end()
     if status != 0:

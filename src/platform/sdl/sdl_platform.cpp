@@ -14,6 +14,8 @@
 namespace kvz::sdl {
 namespace {
 
+constexpr uint64_t clickLatchMs = 250;
+
 std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 // The bytes a PC keyboard gives for keys that produce no text.
@@ -200,7 +202,11 @@ void SdlPlatform::pumpEvents() {
                         : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
           buttons_ |= bit;
-          if (bit == 1) leftPressPending_ = true, leftPressSeen_ = false;
+          if (bit == 1) {
+            leftPressPending_ = true;
+            leftPressSeen_ = false;
+            leftPressMs_ = SDL_GetTicks64();
+          }
         } else {
           buttons_ &= ~bit;
         }
@@ -291,6 +297,9 @@ void SdlPlatform::readMouseMotion(int& dx, int& dy) {
 
 int SdlPlatform::readMouseButtons() {
   int state = buttons_;
+  // A quick click still counts at the next look, but one made while the
+  // program was not looking at the button (a pause) is forgotten.
+  if (leftPressPending_ && !(buttons_ & 1) && SDL_GetTicks64() - leftPressMs_ > clickLatchMs) leftPressPending_ = false;
   if (leftPressPending_) {
     state |= 1;
     leftPressSeen_ = true;

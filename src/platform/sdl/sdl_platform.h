@@ -59,6 +59,7 @@ class SdlPlatform final : public Platform {
   // click shorter than one pass is not lost.
   bool leftPressPending_ = false;
   bool leftPressSeen_ = false;
+  uint64_t leftPressMs_ = 0;
   bool closeRequested_ = false;
 
   uint32_t audioDevice_ = 0;
