@@ -284,6 +284,22 @@ TEST(Game, ATickWhileTheAnswerIsHeldDownStillCounts) {
   EXPECT_TRUE(g.messageRowBlank());
 }
 
+TEST(Game, ABreakOffHeldThroughTheFortiethSecondLeavesTheMenuUsable) {
+  Game g;
+  g.s.run("wait 39500");
+  g.pointAtButton(16);
+  g.s.run("press");
+  g.s.run("wait 1000");  // the last second runs out while the break-off is held
+  g.s.run("release\nmove 0 0");
+  ASSERT_TRUE(drawnAs(g.s.screen(), 1, 0)) << "the menu is not back";
+  // A time-out left behind would swallow every click of the menu.
+  g.click(1);
+  EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ 1", panelLeft + 15, panelTop + 25, 14, 4));
+  EXPECT_EQ(g.quiz().selection.gamesPlayed, 2);
+  g.s.run("wait 1500");
+  EXPECT_EQ(g.meterEnd(), 26);
+}
+
 TEST(Game, TheThirdMissCostsTheUpperOpanakAndTheSixthBothWithTheBuzz) {
   Game g;
   const std::string third = "Ово је треће питање без тачног одговора. Изгубили сте један опанак.";

@@ -84,6 +84,9 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   Screen& s = d.screen;
   if (g.questionOutcome == 1) {
     quiz.gameScore = 0;
+    // A fortieth second that passed while the break-off was held down would
+    // otherwise make every later reader report a time-out instead of a click.
+    kit.meterTicks = 0;
     return AfterQuestion::leave;
   }
   static constexpr const char* letters[] = {"A.", "B.", "V.", "G."};
