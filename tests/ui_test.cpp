@@ -145,6 +145,18 @@ TEST(Buttons, PushedInLookShiftsTheFaceAndReversesTheBevel) {
   EXPECT_EQ(s.at(295, 25), 0);  // the black edge stays
 }
 
+TEST(Buttons, UnknownIdDrawsInThePreviousBoxAndItsLabelRunsPastIt) {
+  ButtonFixture f;
+  ui::lookupButton(f.kit, 11);  // x 25, y 186, w 22
+  f.kit.buttonLabel = "KVIZOTEK";
+  f.kit.buttonBox.h = 40;
+  ui::drawButton(*f.device, f.kit, 99, 0, 7);
+  EXPECT_EQ(f.kit.buttonBox.h, 22);
+  EXPECT_EQ(f.screen().at(25, 200), 0);  // a raised button's black edge, left and right
+  EXPECT_EQ(f.screen().at(47, 188), 0);
+  EXPECT_TRUE(test::showsText(f.screen(), f.kit, "KVIZOTEK", 31, 191, 0, 7));  // not clipped at x 47
+}
+
 TEST(Buttons, HitTestIsStrictOnAllFourEdgesAndTakesTheLowestId) {
   KitFixture f;
   auto at = [&](int x, int y, int first, int last) {
@@ -194,8 +206,35 @@ TEST(Events, ClickIsALevelAndWinsOverAKeyButLosesToTheTimeOut) {
   EXPECT_EQ(ui::readEvent(*f.device, f.kit), "mis");
   EXPECT_EQ(f.platform->pollKey(), "");  // the key was read in that pass and lost
   f.kit.meterTicks = 40;
+  platform::enableSecondTick(*f.device);
   f.feed("wait 10");
   EXPECT_EQ(ui::readEvent(*f.device, f.kit), "vreme");
+  EXPECT_FALSE(f.device->tick.enabled);  // the time-out switches the tick off
+}
+
+// A tick hides the pointer and asks for it back, as the time meter does; the
+// event reader and the release wait both draw it again. Left and right held
+// together (state 3) end the release wait.
+TEST(Events, ReadersRedrawThePointerAfterATick) {
+  KitFixture f;
+  display::fillBox(f.screen(), 0, 0, 639, 479, 7);
+  f.kit.pointerWantX = f.kit.pointerWantY = 300;
+  ui::savePointerBackground(*f.device, f.kit);
+  ui::drawPointer(*f.device, f.kit);
+  platform::armSecondTick(*f.device, [&f] {
+    ui::hidePointer(*f.device, f.kit);
+    f.kit.meterRedrawn = 1;
+  });
+  platform::enableSecondTick(*f.device);
+  f.feed("wait 1000\nkey x");
+  EXPECT_EQ(ui::readEvent(*f.device, f.kit), "x");
+  EXPECT_EQ(f.kit.meterRedrawn, 0);
+  EXPECT_EQ(f.screen().at(300, 300), 0);  // the pointer's tip
+  f.feed("press\nwait 1000\nrpress");
+  ASSERT_NO_THROW(ui::showButtonPressed(*f.device, f.kit, 32));
+  EXPECT_EQ(f.kit.meterRedrawn, 0);
+  EXPECT_EQ(f.screen().at(300, 300), 0);
+  EXPECT_EQ(f.device->platform.monotonicMs(), 2000);  // it waited through the tick
 }
 
 TEST(Events, KeysTypedWhileBusyAreDiscardedWhenAReaderStarts) {
