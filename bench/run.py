@@ -15,6 +15,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from xdisplay import Display  # noqa: E402
+
 WIDTH, HEIGHT = 640, 480
 
 
@@ -44,25 +47,6 @@ def machine():
                 model = line.split(":", 1)[1].strip()
                 break
     return f"{model}, {os.cpu_count()} cores, {platform.system()} {platform.release()}"
-
-
-class Xvfb:
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end, "rb") as pipe:
-            number = pipe.readline().strip().decode()
-        self.env = dict(os.environ, DISPLAY=":" + number, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11")
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
-
-    def close(self):
-        self.server.terminate()
-        self.server.wait(10)
 
 
 def data_copy(build, work, name):
@@ -156,7 +140,7 @@ def main():
     work = tempfile.mkdtemp(prefix="kvizotek-bench-")
     rows = []
     try:
-        xvfb = Xvfb()
+        xvfb = Display(WIDTH, HEIGHT)
         try:
             frame = first_frame_ms(build, work, xvfb, False)
             rows.append(("first frame (start to title screen), full screen", f"{frame:.0f} ms", "≤ 100 ms"))

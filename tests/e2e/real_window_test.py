@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+from xdisplay import Display
+
 SHIFT_BASE = 11
 WIDTH, HEIGHT = 640, 480
 
@@ -33,39 +35,18 @@ class Failure(Exception):
     pass
 
 
-class Display:
-    """A private Xvfb server of exactly the game's size."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
-        self.name = ":" + number.decode()
-        self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11")
-        # Under the sanitizers: the X and driver libraries the real window
-        # loads keep memory to the end, unloaded before a leak report could
-        # name them; the program's own memory is leak-checked by the other
-        # tests, which run the same code headless.
-        if "ASAN_OPTIONS" in self.env:
-            self.env["ASAN_OPTIONS"] += ":detect_leaks=0"
-
-    def close(self):
-        self.server.terminate()
-        self.server.wait(10)
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
-
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
-        return path
+def open_display():
+    try:
+        display = Display(WIDTH, HEIGHT)
+    except RuntimeError as error:
+        raise Failure(str(error))
+    # Under the sanitizers: the X and driver libraries the real window
+    # loads keep memory to the end, unloaded before a leak report could
+    # name them; the program's own memory is leak-checked by the other
+    # tests, which run the same code headless.
+    if "ASAN_OPTIONS" in display.env:
+        display.env["ASAN_OPTIONS"] += ":detect_leaks=0"
+    return display
 
 
 def pixels(png, box=None):
@@ -262,7 +243,7 @@ def main():
     parser.add_argument("--close-tool", required=True)
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="kvizotek-real-window-")
-    display = Display()
+    display = open_display()
     try:
         walk(display, args, work)
         interrupted(display, args, work, "window closed in a game",
