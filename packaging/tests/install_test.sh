@@ -51,6 +51,7 @@ for name in $shipped; do
   check "share/kvizotek/$name is the built data file" same "$root/share/kvizotek/$name" "$build/data/$name"
 done
 check "no ranking list is shipped" test ! -e "$root/share/kvizotek/lista.dat"
+check "the terms of use are in share/doc/kvizotek/copyright" grep -q "without any charge" "$root/share/doc/kvizotek/copyright"
 
 desktop=$root/share/applications/kvizotek.desktop
 for line in '[Desktop Entry]' 'Type=Application' 'Name=КВИЗОТЕК' 'Categories=Game;Education;' \
@@ -160,7 +161,8 @@ if cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/deb" >"$tmp/out" 2>
   deb=$(ls "$tmp"/deb/kvizotek_*.deb)
   dpkg-deb -c "$deb" >"$tmp/contents"
   for path in ./usr/bin/kvizotek ./usr/libexec/kvizotek/kvizotek ./usr/share/applications/kvizotek.desktop \
-              ./usr/share/icons/hicolor/48x48/apps/kvizotek.png ./usr/share/icons/hicolor/256x256/apps/kvizotek.png; do
+              ./usr/share/icons/hicolor/48x48/apps/kvizotek.png ./usr/share/icons/hicolor/256x256/apps/kvizotek.png \
+              ./usr/share/doc/kvizotek/copyright; do
     check "the package holds $path" grep -q " $path\$" "$tmp/contents"
   done
   for name in $shipped; do
