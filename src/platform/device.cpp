@@ -120,8 +120,8 @@ int randomIndex(Device& d, int start, int n) {
 }
 
 int detectMouse(Device& d) {
-  const int buttons = d.platform.detectMouse();
-  return (buttons & 3) == 0 ? 0 : buttons;
+  const int buttons = d.platform.detectMouse() & 3;
+  return buttons;
 }
 
 namespace {
