@@ -2,6 +2,7 @@
 // encoding, reading odd files, and saving without ever losing the old list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -226,13 +227,42 @@ bool makeObstacle(const DataDir& dir, Obstacle o) {
   return chmod(dir.path().c_str(), 0555) == 0;
 }
 
+// Loads and saves the list in dir; as root, in a child that has become the
+// unprivileged user, since root may write where the directory forbids it.
+std::string loadAndSave(const std::string& dir) {
+  if (geteuid() != 0) {
+    Ranking r;
+    ranking::loadRanking(r, dir);
+    return ranking::saveRanking(r, dir);
+  }
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    const uid_t nobody = 65534;
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(1);
+    Ranking r;
+    ranking::loadRanking(r, dir);
+    const std::string message = ranking::saveRanking(r, dir);
+    const bool written = write(out[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    _exit(written ? 0 : 1);
+  }
+  close(out[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "the unprivileged child failed";
+}
+
 void expectFailedSaveKeepsTheOldFile(Obstacle o) {
   DataDir dir;
   dir.write("lista.dat", twentyFiveLines());  // a save would shorten it to 20 lines
   ASSERT_TRUE(makeObstacle(dir, o));
-  Ranking r;
-  ranking::loadRanking(r, dir.path());
-  const std::string message = ranking::saveRanking(r, dir.path());
+  const std::string message = loadAndSave(dir.path());
   EXPECT_NE(message.find("lista.dat"), std::string::npos) << message;
   EXPECT_EQ(message.find('\n'), std::string::npos);
   EXPECT_EQ(dir.read("lista.dat"), twentyFiveLines());
@@ -241,7 +271,6 @@ void expectFailedSaveKeepsTheOldFile(Obstacle o) {
 TEST(RankingFile, FailedSaveLeavesTheOldFileWhole) { expectFailedSaveKeepsTheOldFile(Obstacle::directoryInTheWay); }
 
 TEST(RankingFile, SaveIntoReadOnlyDirectoryLeavesTheOldFileWhole) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
   expectFailedSaveKeepsTheOldFile(Obstacle::readOnlyDirectory);
 }
 
