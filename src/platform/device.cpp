@@ -120,8 +120,7 @@ int randomIndex(Device& d, int start, int n) {
 }
 
 int detectMouse(Device& d) {
-  const int buttons = d.platform.detectMouse() & 3;
-  return buttons;
+  return d.platform.detectMouse() & 3;
 }
 
 namespace {

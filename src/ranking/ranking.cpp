@@ -84,25 +84,23 @@ std::string saveRanking(const Ranking& r, const std::string& dir) {
   };
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("open");
+  auto failClosing = [&](const char* what) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return fail(what);
+  };
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      return fail("write");
+      return failClosing("write");
     }
     written += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return fail("fsync");
-  }
+  if (::fsync(fd) != 0) return failClosing("fsync");
   if (::close(fd) != 0) return fail("close");
   if (std::rename(temporary.c_str(), target.c_str()) != 0) return fail("rename");
   // Make the rename itself durable.

@@ -32,6 +32,12 @@ void rankingBranch(Program& p) {
 
 std::string rankingSaveError(Program& p) { return ranking::saveRanking(p.ranking, dataDirectory); }
 
+// Back on the text screen, the one line a failed save of the list leaves.
+void leaveToTextMode(Program& p, const std::string& saveError) {
+  platform::setTextMode(p.device);
+  if (!saveError.empty()) platform::printText(p.device, saveError + "\n");
+}
+
 }  // namespace
 
 void showTitleAndRunMenu(Program& p) {
@@ -99,8 +105,7 @@ void shutdown(Program& p) {
   screens::showClosingScreen(d, p.kit);
   for (int i = 0; i < 16; ++i)
     display::setPaletteColour(d.screen, i, standardPalette[i].r, standardPalette[i].g, standardPalette[i].b);
-  platform::setTextMode(d);
-  if (!saveError.empty()) platform::printText(d, saveError + "\n");
+  leaveToTextMode(p, saveError);
 }
 
 int runProgram(Platform& platform) {
@@ -115,9 +120,7 @@ int runProgram(Program& p) {
   } catch (const WindowClosed&) {
     // Closing the window ends the program from any screen, keeping the list.
     platform::disableSecondTick(p.device);
-    const std::string saveError = rankingSaveError(p);
-    platform::setTextMode(p.device);
-    if (!saveError.empty()) platform::printText(p.device, saveError + "\n");
+    leaveToTextMode(p, rankingSaveError(p));
   }
   return 0;
 }

@@ -110,9 +110,10 @@ bool SdlPlatform::openGraphics() {
     closeGraphics();
     return false;
   }
- SDL_ShowCursor(SDL_DISABLE);
+  SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  presentedVersion_ = ~0ULL;  return true;
+  presentedVersion_ = ~0ULL;
+  return true;
 }
 
 void SdlPlatform::closeGraphics() {
