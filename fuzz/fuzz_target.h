@@ -13,10 +13,10 @@
 #define KVZ_FUZZ_TARGET extern "C" int KVZ_FUZZ_ENTRY(const uint8_t* data, size_t size)
 
 // A result that is not sane counts as a crash, with or without sanitizers.
-#define KVZ_FUZZ_CHECK(cond)                                                               \
-  do {                                                                                     \
-    if (!(cond)) {                                                                         \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);        \
-      std::abort();                                                                        \
-    }                                                                                      \
+#define KVZ_FUZZ_CHECK(cond)                                                        \
+  do {                                                                              \
+    if (!(cond)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+      std::abort();                                                                 \
+    }                                                                               \
   } while (0)

@@ -18,9 +18,9 @@ namespace {
 
 constexpr int panelLeft = 10, panelTop = 46;
 constexpr int rowTop[] = {0, 186, 218, 250, 282};
-constexpr int messageY = 336;     // verdicts on the white stripe
-constexpr int lossY = 358;        // the opanak messages and the summary's closing line
-constexpr int meterY = 462;       // a row through the time meter's bar
+constexpr int messageY = 336;  // verdicts on the white stripe
+constexpr int lossY = 358;     // the opanak messages and the summary's closing line
+constexpr int meterY = 462;    // a row through the time meter's bar
 const char* const slotLetters[] = {"", "", "А.", "Б.", "В.", "Г."};
 
 ButtonBox boxOf(int id) {
@@ -148,8 +148,8 @@ void expectQuestionShown(Game& g, int number) {
     const ButtonBox b = boxOf(10 + k);
     if (k <= n) {
       EXPECT_TRUE(drawnAs(g.s.screen(), 10 + k, 0)) << "button " << 10 + k;
-      EXPECT_TRUE(showsText(g.s.screen(), g.s.kit(), splitParagraphLines(d.fields[k + 1], 60).front(),
-                            panelLeft + 45, rowTop[k] + 7, 15, 1))
+      EXPECT_TRUE(showsText(g.s.screen(), g.s.kit(), splitParagraphLines(d.fields[k + 1], 60).front(), panelLeft + 45,
+                            rowTop[k] + 7, 15, 1))
           << "row " << k;
     } else {
       for (const std::string& row : region(g.s.screen(), b.x, b.y, 500, b.y + b.h))
@@ -405,10 +405,18 @@ TEST(Game, AFullGameEndsInTheSummaryWithItsPoints) {
     const char* text;
     int x, y;
   } lines[] = {
-      {"Број тачних одговора:", 20, 70}, {"Број опанака:", 20, 90}, {"Неутрошено време:", 20, 110},
-      {"17", 200, 70},  {" 1", 200, 90},  {"490", 192, 110},
-      {"Број бодова:", 270, 70}, {"Број бодова:", 270, 90}, {"Број бодова:", 270, 110},
-      {" 85", 370, 70}, {"  5", 370, 90}, {" 24", 370, 110},
+      {"Број тачних одговора:", 20, 70},
+      {"Број опанака:", 20, 90},
+      {"Неутрошено време:", 20, 110},
+      {"17", 200, 70},
+      {" 1", 200, 90},
+      {"490", 192, 110},
+      {"Број бодова:", 270, 70},
+      {"Број бодова:", 270, 90},
+      {"Број бодова:", 270, 110},
+      {" 85", 370, 70},
+      {"  5", 370, 90},
+      {" 24", 370, 110},
   };
   for (const auto& l : lines) EXPECT_TRUE(g.shows(l.text, panelLeft + l.x, panelTop + l.y, 14, 4)) << l.text;
   EXPECT_TRUE(g.shows("114", panelLeft + 370, panelTop + 140, 15, 1));

@@ -130,9 +130,8 @@ TEST(Menu, OnlyAPointerStrictlyInsideAButtonChoosesIt) {
     const struct {
       int x, y;
       bool inside;
-    } points[] = {{b.x, cy, false},         {b.x + 1, cy, true},         {b.x + b.w, cy, false},
-                  {b.x + b.w - 1, cy, true}, {cx, b.y, false},            {cx, b.y + 1, true},
-                  {cx, b.y + b.h, false},    {cx, b.y + b.h - 1, true}};
+    } points[] = {{b.x, cy, false}, {b.x + 1, cy, true}, {b.x + b.w, cy, false}, {b.x + b.w - 1, cy, true},
+                  {cx, b.y, false}, {cx, b.y + 1, true}, {cx, b.y + b.h, false}, {cx, b.y + b.h - 1, true}};
     for (const auto& p : points) {
       SCOPED_TRACE("button " + std::to_string(id) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
       Session s;
@@ -172,7 +171,7 @@ TEST(Menu, WithoutAMouseTheKeyboardDoesEverything) {
   s.run("move 95 -25\nclick");  // neither moves nor clicks
   EXPECT_EQ(s.kit().pointerX, 50);
   EXPECT_EQ(s.kit().pointerY, 50);
-  EXPECT_EQ(menuLooks(s), "NNNN");  // park does not move it either
+  EXPECT_EQ(menuLooks(s), "NNNN");                                 // park does not move it either
   s.run(keys("right", 8) + keys("up", 3) + "key enter\nwait 10");  // (130, 20): the list
   EXPECT_TRUE(s.program().rankingScreen.rankingFromMenu);
   s.run(keys("right", 31) + keys("down", 41) + "key enter\nwait 10");  // (440, 430): its exit
@@ -180,11 +179,11 @@ TEST(Menu, WithoutAMouseTheKeyboardDoesEverything) {
   s.run(keys("left", 39) + keys("up", 41) + "key enter\nwait 10");  // (50, 20): a game
   EXPECT_EQ(s.program().quiz.selection.gamesPlayed, 1);
   s.run(keys("right", 51) + keys("down", 42) + "key enter\nwait 10");  // (560, 440): break off
-  s.run(keys("left", 32) + keys("up", 42) + "key enter\nwait 10");  // (240, 20): about
+  s.run(keys("left", 32) + keys("up", 42) + "key enter\nwait 10");     // (240, 20): about
   EXPECT_EQ(s.kit().pointerX, 240);
   s.run(keys("right", 31) + keys("down", 33) + "key enter\nwait 10");  // (550, 350): its exit
-  EXPECT_TRUE(plainGrey(s.screen(), 5, 46, 634, 349));  // down to the pointer
-  s.run(keys("left", 23) + keys("up", 33) + "key enter\nwait 10");  // (320, 20): the end
+  EXPECT_TRUE(plainGrey(s.screen(), 5, 46, 634, 349));                 // down to the pointer
+  s.run(keys("left", 23) + keys("up", 33) + "key enter\nwait 10");     // (320, 20): the end
   EXPECT_TRUE(s.program().shell.quitRequested);
   s.run("wait 2100\nkey enter");
   ASSERT_TRUE(s.ended());
@@ -205,7 +204,7 @@ int playGame(Session& s, int rightAnswers) {
   return points;
 }
 
-const std::string nameQuestion = "@\x80" "elite li da upi{\xbb" "ete svoje im\xad" "e?";
+const std::string nameQuestion = "@\200elite li da upi{\273ete svoje im\255e?";
 
 TEST(Menu, RankingIsOfferedAfterAQualifyingGameOnly) {
   Session s;
@@ -329,18 +328,33 @@ TEST(WindowClose, FromEveryKindOfScreenWritesTheListAndEndsWithZero) {
   const std::string file = "x\r\n" + kept;
   const std::pair<const char*, std::function<void(Session&)>> screens[] = {
       {"title", [](Session&) {}},
-      {"in a question with its meter running", [](Session& s) { clickOn(s, 1);
-        s.run("wait 3500"); }},
-      {"between questions", [](Session& s) { clickOn(s, 1);
-        clickOn(s, 12); }},
+      {"in a question with its meter running",
+       [](Session& s) {
+         clickOn(s, 1);
+         s.run("wait 3500");
+       }},
+      {"between questions",
+       [](Session& s) {
+         clickOn(s, 1);
+         clickOn(s, 12);
+       }},
       {"ranking list", [](Session& s) { clickOn(s, 2); }},
       {"about screen", [](Session& s) { clickOn(s, 3); }},
-      {"pressing a button", [](Session& s) { pointAt(s, 145, 25);
-        s.run("press\nwait 100"); }},
-      {"closing screen's pause", [](Session& s) { clickOn(s, 4);
-        s.run("wait 500"); }},
-      {"closing screen after the pause", [](Session& s) { clickOn(s, 4);
-        s.run("wait 2500"); }},
+      {"pressing a button",
+       [](Session& s) {
+         pointAt(s, 145, 25);
+         s.run("press\nwait 100");
+       }},
+      {"closing screen's pause",
+       [](Session& s) {
+         clickOn(s, 4);
+         s.run("wait 500");
+       }},
+      {"closing screen after the pause",
+       [](Session& s) {
+         clickOn(s, 4);
+         s.run("wait 2500");
+       }},
   };
   for (const auto& [what, go] : screens) {
     SCOPED_TRACE(what);

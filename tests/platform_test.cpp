@@ -36,8 +36,8 @@ TEST(Primitives, BoxesTakeCornersInAnyOrderInclusive) {
   EXPECT_EQ(display::getPixel(a, 9, 9), 0);
   Screen c;
   display::drawBox(c, 5, 5, 1, 1, 2);
-  EXPECT_EQ(test::region(c, 0, 0, 6, 6), (std::vector<std::string>{"0000000", "0222220", "0200020", "0200020",
-                                                                   "0200020", "0222220", "0000000"}));
+  EXPECT_EQ(test::region(c, 0, 0, 6, 6),
+            (std::vector<std::string>{"0000000", "0222220", "0200020", "0200020", "0200020", "0222220", "0000000"}));
   // A box reaching past an edge is cut there; one wholly beside the screen draws nothing.
   Screen d;
   display::fillBox(d, 700, 10, 800, 12, 5);
@@ -85,7 +85,7 @@ TEST(Primitives, OversizedCapturesAndPutsAreRefusedWithoutWriting) {
   EXPECT_FALSE(display::captureImage(s, 630, 0, 640, 5, small));
   const Screen before = s;
   EXPECT_FALSE(display::putImage(s, 630, 470, small));  // 12x15 does not fit there
-  std::vector<uint8_t> lying{200, 0, 200, 0};            // claims more data than the buffer holds
+  std::vector<uint8_t> lying{200, 0, 200, 0};           // claims more data than the buffer holds
   ImageBuffer liar(8);
   std::copy(lying.begin(), lying.end(), liar.bytes.begin());
   EXPECT_FALSE(display::putImage(s, 0, 0, liar));
@@ -141,7 +141,9 @@ TEST(DataFiles, NamesMatchWithoutRegardToCaseAndOnlyPlainFiles) {
   EXPECT_EQ(platform::findDataFile(dir.path(), "MERAC.IMG"), dir.file("merac.img"));
   EXPECT_EQ(platform::findDataFile(dir.path(), "c14.fnt"), dir.file("C14.FNT"));
   EXPECT_FALSE(platform::findDataFile(dir.path(), "lista.dat"));
-  EXPECT_FALSE(platform::findDataFile(dir.path(), "../" "C14.FNT"));
+  EXPECT_FALSE(platform::findDataFile(dir.path(),
+                                      "../"
+                                      "C14.FNT"));
 }
 
 }  // namespace

@@ -28,12 +28,12 @@ TEST(Bank, SeparatorsGroupsAndTrailingRecords) {
 }
 
 TEST(Bank, DecodingSplitsFieldsAndExpandsThem) {
-  DecodedQuestion q = quiz::decodeQuestion("\x02Q\x01" "A\x01" "B");
+  DecodedQuestion q = quiz::decodeQuestion("\x02Q\001A\001B");
   EXPECT_EQ(q.answerCount, 2);
   EXPECT_EQ(q.fields[1], "Q");
   EXPECT_EQ(q.fields[2], "A");
   EXPECT_EQ(q.fields[3], "B");
-  q = quiz::decodeQuestion("\x04Q\x01" "A\x01\x01" "C");
+  q = quiz::decodeQuestion("\x04Q\001A\x01\001C");
   EXPECT_EQ(q.fields[3], "");  // two separators in a row
   EXPECT_EQ(q.fields[4], "C");
   EXPECT_EQ(q.fields[5], "");  // fewer fields than answers
@@ -56,7 +56,7 @@ TEST(Dictionary, HasItsEntriesInOrderAndNeverProducesACode) {
   }
   EXPECT_EQ(codes.size(), 108u);
   EXPECT_EQ(expandText("\x8a"), "{\xbbta ");
-  EXPECT_EQ(expandText("\xb6"), "m\xad" "a ");
+  EXPECT_EQ(expandText("\xb6"), "m\255a ");
 }
 
 struct SelectionFixture {
@@ -155,7 +155,7 @@ TEST(Score, WorkedExamples) {
 std::string playableBank() {
   std::string bank;
   for (int size : {60, 30, 75, 60, 60, 15}) {
-    for (int i = 0; i < size; ++i) bank += "\x03Q\x01" "A\x01" "B\x01" "C\r\n";
+    for (int i = 0; i < size; ++i) bank += "\x03Q\001A\001B\001C\r\n";
     bank += "**\r\n";
   }
   return bank;
@@ -166,10 +166,10 @@ TEST(Bank, OnlyABankThatHoldsTogetherIsPlayable) {
   quiz::loadQuestionBank(b, file(playableBank()));
   EXPECT_TRUE(quiz::bankIsPlayable(b));
   const std::pair<std::string, std::string> spoilers[] = {
-      {"\x03Q\x01" "A\x01" "B\x01" "C\r\n", "\x05Q\x01" "A\x01" "B\x01" "C\r\n"},        // five answers
-      {"\x03Q\x01" "A\x01" "B\x01" "C\r\n", "\x01Q\x01" "A\r\n"},                        // one answer
-      {"\x03Q\x01" "A\x01" "B\x01" "C\r\n", "\r\n"},                                     // an empty record
-      {"\x03Q\x01" "A\x01" "B\x01" "C\r\n", "\x04Q\x01" "A\x01" "B\x01" "C\x01" "D\x01" "E\r\n"},  // six fields
+      {"\x03Q\001A\001B\001C\r\n", "\x05Q\001A\001B\001C\r\n"},            // five answers
+      {"\x03Q\001A\001B\001C\r\n", "\x01Q\001A\r\n"},                      // one answer
+      {"\x03Q\001A\001B\001C\r\n", "\r\n"},                                // an empty record
+      {"\x03Q\001A\001B\001C\r\n", "\x04Q\001A\001B\001C\001D\001E\r\n"},  // six fields
   };
   for (const auto& [from, to] : spoilers) {
     std::string text = playableBank();
@@ -185,7 +185,7 @@ TEST(Bank, OnlyABankThatHoldsTogetherIsPlayable) {
   quiz::loadQuestionBank(b, file(many));
   EXPECT_FALSE(quiz::bankIsPlayable(b));
   std::string huge = playableBank();
-  for (int i = 0; i < 501; ++i) huge += "\x02Q\x01" "A\x01" "B\r\n";  // 800 records exceeded
+  for (int i = 0; i < 501; ++i) huge += "\x02Q\001A\001B\r\n";  // 800 records exceeded
   quiz::loadQuestionBank(b, file(huge));
   EXPECT_FALSE(quiz::bankIsPlayable(b));
   EXPECT_LE(b.groupCount, 7);

@@ -17,8 +17,8 @@ namespace {
 using test::Session;
 using test::showsText;
 
-const std::string question = "@\x80" "elite li da upi{\xbb" "ete svoje im\xad" "e?";
-const std::string noData = "Nem\xad" "a podataka";
+const std::string question = "@\200elite li da upi{\273ete svoje im\255e?";
+const std::string noData = "Nem\255a podataka";
 const std::string wideD = "D\x84";  // a wide letter with its continuation byte
 
 std::string entry(const std::string& name, int points) { return name + static_cast<char>(points); }
@@ -196,7 +196,8 @@ TEST(NameField, WhatTheKeysMake) {
       {"twenty ordinary letters fill the width", "type " + twenty + "bc\nkey enter", 22, twenty},
       {"a deletion makes room again", "type " + twenty + "b\nkey backspace\ntype z\nkey enter", 22,
        twenty.substr(1) + "z"},
-      {"thirteen wide letters fill the width", "type DDDDDDDDDDDDDDD\nkey enter", 22, [] {
+      {"thirteen wide letters fill the width", "type DDDDDDDDDDDDDDD\nkey enter", 22,
+       [] {
          std::string s;
          for (int i = 0; i < 13; ++i) s += "D\x84";
          return s;
@@ -265,8 +266,10 @@ int playGame(Session& s, const std::string& pattern) {
     const int button = answer == 'r' ? correct : correct == 11 ? 12 : 11;
     misses += answer == 'w';
     clickAt(s, 35, 186 + 32 * (button - 11) + 11);
-    if (misses == 6) clickAt(s, 137, 407);  // the barefoot button
-    else clickAt(s, 553, 411);              // next question
+    if (misses == 6)
+      clickAt(s, 137, 407);  // the barefoot button
+    else
+      clickAt(s, 553, 411);  // next question
   }
   const int points = s.program().quiz.gameScore;
   clickAt(s, 137, 407);  // leave the summary
@@ -285,7 +288,7 @@ TEST(RankingAfterGame, QualifyingGameTakesTheNameAndTheListSurvivesARestart) {
   {
     Session s;
     ASSERT_EQ(playGame(s, "rwwwwww"), 45);  // 5 + 0 opanci + 40 seconds unspent per question
-    goTo(s, yesX, buttonsY);                 // off the question's text
+    goTo(s, yesX, buttonsY);                // off the question's text
     EXPECT_TRUE(showsText(s.screen(), s.kit(), question, 130, 403, 0, 7));
     EXPECT_FALSE(s.program().shell.gameJustEnded);
     s.run("click");

@@ -55,11 +55,10 @@ TEST(RankingQualifies, Table) {
     bool expected;
   };
   const Case cases[] = {
-      {0, 0, 0, false},   // a 0-point game never enters an empty list
-      {0, 0, 1, true},    {7, 50, 3, true},   // room left: any point enters
-      {7, 50, 0, false},  {5, 0, 0, true},    // not full, last 0: equal points suffice
-      {20, 37, 37, true}, {20, 37, 36, false}, {20, 37, 38, true},
-      {20, 0, 0, true},   {19, 37, 0, false},
+      {0, 0, 0, false},                      // a 0-point game never enters an empty list
+      {0, 0, 1, true},    {7, 50, 3, true},  // room left: any point enters
+      {7, 50, 0, false},  {5, 0, 0, true},   // not full, last 0: equal points suffice
+      {20, 37, 37, true}, {20, 37, 36, false}, {20, 37, 38, true}, {20, 0, 0, true}, {19, 37, 0, false},
   };
   for (const Case& c : cases) {
     const Ranking r = descending(c.count, c.lastPoints + c.count - 1);  // ends at lastPoints
@@ -81,8 +80,8 @@ TEST(RankingSort, EqualPointsOrderOfTheExchangeSort) {
   // A list edited by hand comes out fully ordered.
   r = listOf({entry("c", 3), entry("a", 1), entry("e", 5), entry("b", 2), entry("d", 4)});
   ranking::sortRanking(r);
-  EXPECT_EQ(entries(r), (std::vector<std::string>{entry("e", 5), entry("d", 4), entry("c", 3), entry("b", 2),
-                                                   entry("a", 1)}));
+  EXPECT_EQ(entries(r),
+            (std::vector<std::string>{entry("e", 5), entry("d", 4), entry("c", 3), entry("b", 2), entry("a", 1)}));
 }
 
 TEST(RankingSort, FullListDropsTheTwentiethEntry) {
@@ -110,7 +109,7 @@ TEST(RankingEncoding, ShiftGrowsPerByteAndRestartsPerLine) {
   const Ranking r = listOf({e, e});
   EXPECT_EQ(textOf(ranking::writeRanking(r)), encoded + "\r\n" + encoded + "\r\n");
   // Round trips of the longest entry with the highest bytes, of wide letters and of 0 points.
-  for (const std::string& x : {entry(std::string(26, '\xbb'), 150), entry("D\x84" "ana", 45), entry("Mi", 0)}) {
+  for (const std::string& x : {entry(std::string(26, '\xbb'), 150), entry("D\204ana", 45), entry("Mi", 0)}) {
     const std::string stored = ranking::encodeRankingLine(x);
     for (char c : stored) EXPECT_LE(static_cast<uint8_t>(c), 255);
     std::string back;
@@ -126,8 +125,7 @@ TEST(RankingEncoding, EntriesStoredAsCarriageReturnOrEndOfFileSurvive) {
   // Points 1 after a one-letter name, and 0 after two letters, are stored as
   // byte 13 just before the line's own CR LF; points 14 after one letter as
   // byte 26; name bytes 2 and 14 as 13 and 26 at the start of a line.
-  const Ranking r =
-      listOf({entry("A", 1), entry("Mi", 0), entry("B", 14), entry("\x02\x0e", 5), entry("Ana", 2)});
+  const Ranking r = listOf({entry("A", 1), entry("Mi", 0), entry("B", 14), entry("\x02\x0e", 5), entry("Ana", 2)});
   const std::vector<uint8_t> file = ranking::writeRanking(r);
   const std::string text = textOf(file);
   EXPECT_NE(text.find("\r\r\n"), std::string::npos);
@@ -150,7 +148,8 @@ TEST(RankingFile, ReaderTable) {
   const Case cases[] = {
       {"empty file", "", {}},
       {"stored order", a + "\r\n" + b + "\r\n", {entry("Ana", 30), entry("Bora", 70)}},
-      {"empty and one-byte lines skipped", "\r\n" + a + "\r\nX\r\n\r\n" + b + "\r\n",
+      {"empty and one-byte lines skipped",
+       "\r\n" + a + "\r\nX\r\n\r\n" + b + "\r\n",
        {entry("Ana", 30), entry("Bora", 70)}},
       {"end-of-file byte after the last line", a + "\r\n\x1a", {entry("Ana", 30)}},
       {"last line without CR LF", a + "\r\n" + b, {entry("Ana", 30), entry("Bora", 70)}},
@@ -177,8 +176,10 @@ TEST(RankingFile, GarbageNeverGivesMoreThanTwentyOrShortEntries) {
     for (int i = 0; i < length; ++i) {
       const uint8_t v = next();
       // Plenty of line ends and high bytes, so that lines often decode.
-      if (v < 20) file += "\r\n";
-      else file += static_cast<char>(v | 0x40);
+      if (v < 20)
+        file += "\r\n";
+      else
+        file += static_cast<char>(v | 0x40);
     }
     Ranking r;
     ranking::readRanking(r, bytesOf(file));
@@ -198,7 +199,7 @@ TEST(RankingFile, SaveAndLoadOnDisk) {
 
   // A partly written new file left by a crash is ignored, then replaced.
   dir.write("lista.dat.new", std::string(500, 'z'));
-  const Ranking r = listOf({entry("A", 1), entry("D\x84" "ana", 45)});
+  const Ranking r = listOf({entry("A", 1), entry("D\204ana", 45)});
   EXPECT_EQ(ranking::saveRanking(r, dir.path()), "");
   EXPECT_EQ(dir.read("lista.dat"), textOf(ranking::writeRanking(r)));
   EXPECT_FALSE(fs::exists(dir.file("lista.dat.new")));

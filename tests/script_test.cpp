@@ -36,12 +36,24 @@ TEST(Script, SetUpAndCommandsAreRead) {
 
 TEST(Script, KeyNamesGiveThePcKeyboardBytes) {
   const std::pair<const char*, std::string> table[] = {
-      {"enter", "\r"},           {"esc", "\x1b"},          {"tab", "\t"},
-      {"backspace", "\b"},       {"space", " "},           {"delete", std::string("\0\x53", 2)},
-      {"left", std::string("\0\x4b", 2)}, {"right", std::string("\0\x4d", 2)}, {"up", std::string("\0\x48", 2)},
-      {"down", std::string("\0\x50", 2)}, {"home", std::string("\0\x47", 2)}, {"end", std::string("\0\x4f", 2)},
-      {"pgup", std::string("\0\x49", 2)}, {"pgdn", std::string("\0\x51", 2)}, {"ins", std::string("\0\x52", 2)},
-      {"f1", std::string("\0\x3b", 2)},   {"f10", std::string("\0\x44", 2)},  {"f12", std::string("\0\x86", 2)},
+      {"enter", "\r"},
+      {"esc", "\x1b"},
+      {"tab", "\t"},
+      {"backspace", "\b"},
+      {"space", " "},
+      {"delete", std::string("\0\x53", 2)},
+      {"left", std::string("\0\x4b", 2)},
+      {"right", std::string("\0\x4d", 2)},
+      {"up", std::string("\0\x48", 2)},
+      {"down", std::string("\0\x50", 2)},
+      {"home", std::string("\0\x47", 2)},
+      {"end", std::string("\0\x4f", 2)},
+      {"pgup", std::string("\0\x49", 2)},
+      {"pgdn", std::string("\0\x51", 2)},
+      {"ins", std::string("\0\x52", 2)},
+      {"f1", std::string("\0\x3b", 2)},
+      {"f10", std::string("\0\x44", 2)},
+      {"f12", std::string("\0\x86", 2)},
       {"~", "~"},
   };
   for (const auto& [name, expected] : table) {

@@ -81,9 +81,10 @@ TEST(StartUp, FatalMessagesEndWithStatusOneAndTouchNothing) {
 
 TEST(StartUp, DataFilesAreFoundWhateverTheirLetterCase) {
   DataDir dir;
-  for (const auto& [from, to] :
-       {std::pair{"C14.FNT", "c14.fnt"}, {"PITANJA.DAT", "Pitanja.Dat"}, {"OPANAK.IMG", "opanak.IMG"},
-        {"MERAC.IMG", "merac.img"}})
+  for (const auto& [from, to] : {std::pair{"C14.FNT", "c14.fnt"},
+                                 {"PITANJA.DAT", "Pitanja.Dat"},
+                                 {"OPANAK.IMG", "opanak.IMG"},
+                                 {"MERAC.IMG", "merac.img"}})
     fs::rename(dir.file(from), dir.file(to));
   const BinaryRun run = runHeadless(dir, "");
   EXPECT_EQ(run.status, 0) << run.out;

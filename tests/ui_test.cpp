@@ -131,13 +131,14 @@ TEST(Buttons, InactiveVeilCoversRowsTwoToNineteenInTheDotPattern) {
 
 TEST(Buttons, PushedInLookShiftsTheFaceAndReversesTheBevel) {
   ButtonFixture f;
-  f.kit.mousePresent = 0;  // returns at once
+  f.kit.mousePresent = 0;                     // returns at once
   ui::drawButton(*f.device, f.kit, 4, 0, 7);  // x 295, y 14, w 49
   const Screen before = f.screen();
   f.feed("wait 10");
   ui::showButtonPressed(*f.device, f.kit, 4);
   const Screen& s = f.screen();
-  EXPECT_EQ(region(s, 295 + 4, 14 + 4, 295 + 49 - 3, 14 + 22 - 3), region(before, 295 + 3, 14 + 3, 295 + 49 - 4, 14 + 22 - 4));
+  EXPECT_EQ(region(s, 295 + 4, 14 + 4, 295 + 49 - 3, 14 + 22 - 3),
+            region(before, 295 + 3, 14 + 3, 295 + 49 - 4, 14 + 22 - 4));
   EXPECT_EQ(s.at(296, 25), 8);
   EXPECT_EQ(s.at(297, 25), 8);
   EXPECT_EQ(s.at(320, 35), 15);
@@ -189,8 +190,10 @@ std::string readWith(const std::string& script, Kit* kitOut = nullptr, int meter
 
 TEST(Events, TokensOfTheEventReader) {
   const std::pair<const char*, std::string> table[] = {
-      {"key enter", "enter"}, {"press", "mis"},        {"key esc", "\x1b"}, {"key f1", "jok"},
-      {"key f12", "jok"},     {"key delete", "jok"},   {"key a", "a"},      {"rpress\npress\nkey x", "x"},
+      {"key enter", "enter"}, {"press", "mis"},
+      {"key esc", "\x1b"},    {"key f1", "jok"},
+      {"key f12", "jok"},     {"key delete", "jok"},
+      {"key a", "a"},         {"rpress\npress\nkey x", "x"},
       {"rpress\nkey y", "y"}, {"key left", std::string("\0\x4b", 2)},
   };
   for (const auto& [script, token] : table) EXPECT_EQ(readWith(script), token) << script;
@@ -308,7 +311,7 @@ std::string entryWith(const std::string& script) {
 
 TEST(Events, TokensOfTheNameFieldReader) {
   const std::pair<const char*, const char*> table[] = {
-      {"key backspace", "del"}, {"key delete", "del"}, {"key S", "S"},   {"key tab", "jok"},
+      {"key backspace", "del"}, {"key delete", "del"}, {"key S", "S"},    {"key tab", "jok"},
       {"key esc", "jok"},       {"key left", "jok"},   {"key f5", "jok"}, {"press", "enter"},
       {"key enter", "enter"},   {"key space", " "},    {"key ~", "~"},
   };
@@ -322,7 +325,8 @@ TEST(Paragraphs, WrapRules) {
   EXPECT_EQ(splitParagraphLines("short", 10), (Lines{"short"}));
   EXPECT_EQ(splitParagraphLines("", 10), Lines{});
   EXPECT_EQ(splitParagraphLines("     ", 10), Lines{});
-  EXPECT_EQ(splitParagraphLines("abcdefghij klm", 10), (Lines{"abcdefghij", "klm"}));  // blank just after: no word dropped
+  EXPECT_EQ(splitParagraphLines("abcdefghij klm", 10),
+            (Lines{"abcdefghij", "klm"}));  // blank just after: no word dropped
   EXPECT_EQ(splitParagraphLines("abcdefghijklmnop", 10), (Lines{"abcdefghij", "klmnop"}));
   EXPECT_EQ(splitParagraphLines("abc  defgh ijk", 10), (Lines{"abc  defgh", "ijk"}));
   EXPECT_EQ(splitParagraphLines("abcd  efghij", 6), (Lines{"abcd ", "efghij"}));  // a blank left at the end is drawn

@@ -73,7 +73,8 @@ TEST_P(SavedInputTest, ReaderEndsSanely) {
   std::ifstream in(input.file, std::ios::binary);
   ASSERT_TRUE(in) << input.file;
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto t = std::find_if(targets().begin(), targets().end(), [&](const Target& x) { return x.name == input.target; });
+  const auto t =
+      std::find_if(targets().begin(), targets().end(), [&](const Target& x) { return x.name == input.target; });
   ASSERT_NE(t, targets().end());
   EXPECT_EQ(t->entry(bytes.data(), bytes.size()), 0);
 }

@@ -89,9 +89,7 @@ void playMelody(Device& d, const std::string& melody) {
   for (const Note& n : parseMelody(melody)) d.platform.sound(n.hz, n.ms);
 }
 
-float secondsSinceMidnight(Device& d) {
-  return static_cast<float>(d.platform.centisecondsSinceMidnight()) / 100.0f;
-}
+float secondsSinceMidnight(Device& d) { return static_cast<float>(d.platform.centisecondsSinceMidnight()) / 100.0f; }
 
 MonthDay currentDate(Device& d) { return d.platform.currentDate(); }
 
@@ -119,9 +117,7 @@ int randomIndex(Device& d, int start, int n) {
   return start + static_cast<int>(std::floor(static_cast<double>(randomFraction(d)) * n));
 }
 
-int detectMouse(Device& d) {
-  return d.platform.detectMouse() & 3;
-}
+int detectMouse(Device& d) { return d.platform.detectMouse() & 3; }
 
 namespace {
 bool sameIgnoringCase(const std::string& a, const std::string& b) {

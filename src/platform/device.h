@@ -36,7 +36,7 @@ struct Device {
 };
 
 struct Note {
-  int hz;     // 0 for the rest after a note
+  int hz;  // 0 for the rest after a note
   double ms;
 };
 

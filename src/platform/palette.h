@@ -12,6 +12,7 @@ struct Rgb6 {
 using Palette = std::array<Rgb6, 16>;
 
 // The palette of a freshly entered 640x480 16-colour mode.
+// clang-format off
 inline constexpr Palette standardPalette{{
     {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},
     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
@@ -22,6 +23,8 @@ inline constexpr Palette startPalette{{
     {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {50, 32, 11}, {42, 0, 0}, {42, 0, 42}, {41, 26, 0}, {42, 42, 42},
     {21, 21, 21}, {0, 63, 63}, {21, 63, 21}, {63, 49, 44}, {63, 21, 21}, {63, 36, 3}, {63, 63, 21}, {63, 63, 63},
 }};
+
+// clang-format on
 
 // 6-bit DAC value to 8 bits, as a screenshot shows it.
 inline constexpr uint8_t expand6to8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }

@@ -43,7 +43,12 @@ std::optional<Pixels> decode(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> makePictureFile(const std::vector<uint8_t>& image) {
-  const uint8_t header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, static_cast<uint8_t>(image.size() & 0xFF),
+  const uint8_t header[7] = {0xFD,
+                             0x00,
+                             0xA0,
+                             0x00,
+                             0x00,
+                             static_cast<uint8_t>(image.size() & 0xFF),
                              static_cast<uint8_t>((image.size() >> 8) & 0xFF)};
   std::vector<uint8_t> out(sizeof header + image.size());
   std::copy(std::begin(header), std::end(header), out.begin());

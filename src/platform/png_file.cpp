@@ -30,15 +30,14 @@ std::string writeIndexedPng(const std::string& path, int width, int height, cons
     return path + ": cannot write";
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
   for (int i = 0; i < 16; ++i)
     colours[i] = {expand6to8(palette[i].r), expand6to8(palette[i].g), expand6to8(palette[i].b)};
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, const_cast<png_bytep>(indices + static_cast<size_t>(y) * width));
+  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(indices + static_cast<size_t>(y) * width));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) return path + ": " + std::strerror(errno);
@@ -87,7 +86,8 @@ IndexedPng readIndexedPng(const std::string& path) {
   png_get_PLTE(png, info, &colours, &count);
   for (int i = 0; i < count; ++i) out.palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
   out.indices.resize(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) png_read_row(png, out.indices.data() + static_cast<size_t>(y) * out.width, nullptr);
+  for (int y = 0; y < out.height; ++y)
+    png_read_row(png, out.indices.data() + static_cast<size_t>(y) * out.width, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return out;
 }

@@ -16,9 +16,9 @@ std::string writeIndexedPng(const std::string& path, int width, int height, cons
 struct IndexedPng {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> indices;           // row-major palette indices
+  std::vector<uint8_t> indices;                 // row-major palette indices
   std::vector<std::array<uint8_t, 3>> palette;  // 8-bit RGB entries of the file
-  std::string error;                      // empty when read
+  std::string error;                            // empty when read
 };
 // Reads an 8-bit (or smaller) indexed PNG; other kinds give an error.
 IndexedPng readIndexedPng(const std::string& path);

@@ -88,7 +88,8 @@ bool putImage(Screen& s, int x, int y, const ImageBuffer& buffer) {
 
 void setPaletteColour(Screen& s, int index, int red, int green, int blue) {
   if (index < 0 || index > 15) return;
-  s.palette[index] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63), static_cast<uint8_t>(blue & 63)};
+  s.palette[index] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
+                      static_cast<uint8_t>(blue & 63)};
   ++s.version;
 }
 

@@ -37,8 +37,8 @@ void drawSideColumn(Device& d, Kit& kit) {
   label("odgovora", 548, top + 207);
   display::fillBox(s, 569, top + 224, 589, top + 241, 4);
   field(" 0", 571, top + 226);
-  label("Utro{\xbb" "eno", 542, top + 263);
-  label("vrem\xad" "e", 558, top + 279);
+  label("Utro{\273eno", 542, top + 263);
+  label("vrem\255e", 558, top + 279);
   display::fillBox(s, 564, top + 296, 593, top + 313, 4);
   field("  0", 567, top + 298);
 }
@@ -100,11 +100,11 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
       message = "Odgovor je ta~an!";
       ++quiz.gameScore;
     } else {
-      message = "Pogre{\xbb" "ili ste! " + correctLine;
+      message = "Pogre{\273ili ste! " + correctLine;
       ++g.missCount;
     }
   } else {
-    message = "Vrem\xad" "e za odgovor je isteklo! " + correctLine;
+    message = "Vrem\255e za odgovor je isteklo! " + correctLine;
     ++g.missCount;
   }
   ui::hidePointer(d, kit);
@@ -130,7 +130,7 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   if (misses == 3 && !g.firstOpanakLost) {
     kit.textLineY = l.answerRowTop[1] + 172;
     ui::printParagraph(d, kit, l.panelLeft + 45,
-                       "Ovo je tre}e pitaw\xb7" "e bez ta~nog odgovora. Izgubili ste jedan opanak.", 59, 4, 15);
+                       "Ovo je tre}e pitaw\267e bez ta~nog odgovora. Izgubili ste jedan opanak.", 59, 4, 15);
     ui::drawButton(d, kit, 103, 0, 7);
     g.firstOpanakLost = true;
     g.opanciLeft = 1;
@@ -139,8 +139,8 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   if (misses == 6) {
     kit.textLineY = l.answerRowTop[1] + 172;
     ui::printParagraph(d, kit, l.panelLeft + 45,
-                       "Ovo je {\xbb" "esto pitaw\xb7" "e na koje niste ta~no odgovorili. Izgubili ste oba opanka.",
-                       59, 4, 15);
+                       "Ovo je {\273esto pitaw\267e na koje niste ta~no odgovorili. Izgubili ste oba opanka.", 59, 4,
+                       15);
     ui::drawButton(d, kit, 15, 1, 7);
     ui::drawButton(d, kit, 16, 1, 7);
     ui::drawButton(d, kit, 104, 0, 7);
@@ -179,8 +179,8 @@ void askQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   display::fillBox(s, l.panelLeft - 4, l.panelTop + 410, l.panelLeft + 621, l.panelTop + 422, 7);
   display::drawBox(s, l.panelLeft, l.panelTop + 410, l.panelLeft + 616, l.panelTop + 422, 14);
   kit.textLineY = l.panelTop + 25;
-  ui::drawText(s, kit, 1, "PITAW\x97" "E BROJ " + std::to_string(g.questionNumber), l.panelLeft + 15, kit.textLineY,
-               14, 4);
+  ui::drawText(s, kit, 1, "PITAW\227E BROJ " + std::to_string(g.questionNumber), l.panelLeft + 15, kit.textLineY, 14,
+               4);
   showQuestion(d, kit, quiz, record);
   kit.meterTicks = 0;
   platform::enableSecondTick(d);

@@ -19,7 +19,7 @@ struct QuestionBank {
 
 struct QuestionSelection {
   std::array<int, bankCapacity + 1> questionOrder{};  // 1..questionCount
-  std::array<int, gameLength + 1> gameQuestions{};   // 1..20
+  std::array<int, gameLength + 1> gameQuestions{};    // 1..20
   int gamesPlayed = 0;
 };
 

@@ -32,19 +32,21 @@ void showSummary(Device& d, Kit& kit, Quiz& quiz, const GameState& game) {
   const Layout& l = kit.layout;
   const Score s = computeScore(quiz.gameScore, game.missCount, game.opanciLeft, game.timeUsed);
   kit.textLineY = l.answerRowTop[1] + 172;
-  ui::printParagraph(d, kit, l.panelLeft + 45, "Ispitivaw\xb7" "e zavr{\xbb" "eno.", 59, 4, 15);
+  ui::printParagraph(d, kit, l.panelLeft + 45, "Ispitivaw\267e zavr{\273eno.", 59, 4, 15);
   ui::drawButton(d, kit, 15, 1, 7);
   ui::drawButton(d, kit, 16, 1, 7);
   ui::drawButton(d, kit, 17, 0, 7);
   ui::hidePointer(d, kit);
   Screen& sc = d.screen;
-  auto text = [&](std::string_view t, int x, int y, int fg, int bg) { ui::drawText(sc, kit, ui::textOpaque, t, x, y, fg, bg); };
+  auto text = [&](std::string_view t, int x, int y, int fg, int bg) {
+    ui::drawText(sc, kit, ui::textOpaque, t, x, y, fg, bg);
+  };
   text(std::string(19, ' '), l.panelLeft + 51, l.panelTop + 355, 0, 7);
   text("GOTOVO JE, GOTOVO!", l.panelLeft + 51, l.panelTop + 355, 0, 7);
   const int left = l.panelLeft + 20, top = l.panelTop;
   text("Broj ta~nih odgovora:", left, top + 70, 14, 4);
   text("Broj opanaka:", left, top + 90, 14, 4);
-  text("Neutro{\xbb" "eno vrem\xad" "e:", left, top + 110, 14, 4);
+  text("Neutro{\273eno vrem\255e:", left, top + 110, 14, 4);
   text(twoCharacterForm(quiz.gameScore), l.panelLeft + 200, top + 70, 14, 4);
   text(twoCharacterForm(game.opanciLeft), l.panelLeft + 200, top + 90, 14, 4);
   text(threeCharacterForm(s.unspent), l.panelLeft + 192, top + 110, 14, 4);

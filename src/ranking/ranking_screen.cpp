@@ -42,11 +42,11 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
   ui::drawButton(d, kit, 301, 0, 7);
   text(d, kit, "KVIZORANG", listX + 95, listY - 18);
   drawRankingRows(d, kit, r);
-  if (r.rankingCount == 0) text(d, kit, "Nem\xad" "a podataka", 205, 180);
+  if (r.rankingCount == 0) text(d, kit, "Nem\255a podataka", 205, 180);
   if (offer) {
     ui::drawButton(d, kit, 302, 0, 7);
     ui::restorePointerBackground(d, kit);
-    text(d, kit, "@\x80" "elite li da upi{\xbb" "ete svoje im\xad" "e?", 130, 403);
+    text(d, kit, "@\200elite li da upi{\273ete svoje im\255e?", 130, 403);
     ui::savePointerBackground(d, kit);
     ui::drawPointer(d, kit);
     for (int id : {31, 32, 33}) ui::drawButton(d, kit, id, 0, 7);

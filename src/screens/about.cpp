@@ -10,27 +10,27 @@ namespace kvz::screens {
 
 const std::array<std::string_view, 28> aboutText{
     // Do you know what you do not know about Serbia... KVIZOTEK offers the answer.
-    "Jeste li sigurni da znate {\xbb" "ta ne znate o Srbiji, Srbim\xad" "a, o srpskoj ",
+    "Jeste li sigurni da znate {\273ta ne znate o Srbiji, Srbim\255a, o srpskoj ",
     "kulturi i istoriji, o srpskom\xad jeziku? KVIZOTEK vam\xad nudi odgovor na to ",
-    "pitaw\xb7" "e, a m\xado\x60\xa0" "e vam\xad pom\xado}i i da steknete neka nova saznaw\xb7" "a.",
+    "pitaw\267e, a m\xado\x60\240e vam\xad pom\xado}i i da steknete neka nova saznaw\267a.",
     "*",
     "#",
     "*",
     // The terms: free to use and pass on, only unchanged and without payment.
-    "Program\xad KVIZOTEK sm\xad" "ete slobodno da koristite, um\xadno`\xa0" "avate i poklaw\xb7" "ate drugim\xad"
+    "Program\xad KVIZOTEK sm\255ete slobodno da koristite, um\xadno`\240avate i poklaw\267ate drugim\xad"
     "a, ali sam\xado u ",
-    "neizm\xad" "ew\xb7" "enom\xad obliku i bez ikakve naplate. Nije dozvoq\xb1" "eno prodavati ga niti tra`\xa0"
+    "neizm\255ew\267enom\xad obliku i bez ikakve naplate. Nije dozvoq\261eno prodavati ga niti tra`\xa0"
     "iti bilo ",
-    "kakvu naknadu za w\xb7" "egovo um\xadno`\xa0" "avaw\xb7" "e i rasturaw\xb7" "e. Ako vam\xad se dopada, "
-    "preporu~ite ga prijateq\xb1im\xad" "a.",
+    "kakvu naknadu za w\267egovo um\xadno`\240avaw\267e i rasturaw\267e. Ako vam\xad se dopada, "
+    "preporu~ite ga prijateq\xb1im\255a.",
     "*",
     "#",
     "*",
     // Thanks to the friends who helped gather the material.
-    "Autor sa zahvalno{\xbb" "}u o~ekuje prim\xad" "edbe i sugestije koje bi m\xad" "ogle biti ",
-    "od koristi za slede}u verziju KVIZOTEKA, a ujedno se zahvaq\xb1" "uje m\xadnogim\xad ",
-    "prijateq\xb1im\xad" "a koji su m\xadu pom\xad" "ogli oko prikupq\xb1" "aw\xb7" "a podataka i tako ",
-    "doprineli naporim\xad" "a da program\xad ugleda svetlost dana.",
+    "Autor sa zahvalno{\273}u o~ekuje prim\255edbe i sugestije koje bi m\255ogle biti ",
+    "od koristi za slede}u verziju KVIZOTEKA, a ujedno se zahvaq\261uje m\xadnogim\xad ",
+    "prijateq\xb1im\255a koji su m\xadu pom\255ogli oko prikupq\261aw\267a podataka i tako ",
+    "doprineli naporim\255a da program\xad ugleda svetlost dana.",
     "*",
     "#",
     "*",

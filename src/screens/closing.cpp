@@ -28,7 +28,7 @@ void showClosingScreen(Device& d, Kit& kit) {
   display::fillBox(d.screen, 200, 113, 373, 129, 4);
   ui::drawText(d.screen, kit, ui::textOpaque, "Z E N I T   K O M B", 207, 115, 14, 4, 0);
   kit.textLineY = 145;
-  ui::printParagraph(d, kit, 140, "Vrhunski program\xad za izradu loto sistem\xad" "a", 50, 15, 1);
+  ui::printParagraph(d, kit, 140, "Vrhunski program\xad za izradu loto sistem\255a", 50, 15, 1);
   kit.textLineY = 170;
   // The makers and how to reach them.
   ui::printParagraph(d, kit, 153, "Tim\xad KVIZOTEK, javite se na stranici projekta", 50, 15, 1);

@@ -32,11 +32,11 @@ void lookupButton(Kit& kit, int id) {
     case 12: setButton(kit, l.panelLeft + 15, l.answerRowTop[2], 22, "B"); break;
     case 13: setButton(kit, l.panelLeft + 15, l.answerRowTop[3], 22, "V"); break;
     case 14: setButton(kit, l.panelLeft + 15, l.answerRowTop[4], 22, "G"); break;
-    case 15: setButton(kit, 527, l.panelTop + 354, 52, "DAQ\x91" "E"); break;
+    case 15: setButton(kit, 527, l.panelTop + 354, 52, "DAQ\221E"); break;
     case 16: setButton(kit, 527, l.panelTop + 380, 69, "PREKID\x84"); break;
-    case 17: setButton(kit, l.panelLeft + 45, l.panelTop + 350, 164, "D\x84UGM\x8d" "E ZA BOSONOGE"); break;
+    case 17: setButton(kit, l.panelLeft + 45, l.panelTop + 350, 164, "D\x84UGM\215E ZA BOSONOGE"); break;
     case 21: setButton(kit, 520, 337, 58, "IZLAZ"); break;
-    case 31: setButton(kit, 325, 420, 30, "D\x84" "A"); break;
+    case 31: setButton(kit, 325, 420, 30, "D\204A"); break;
     case 32: setButton(kit, 360, 420, 30, "NE"); break;
     case 33: setButton(kit, 410, 420, 58, "IZLAZ"); break;
     case 34: setButton(kit, 130, 420, 185, "_"); break;

@@ -73,10 +73,22 @@ std::string readEvent(Device& d, Kit& kit) {
     }
   } else if (result.size() == 2) {
     switch (k) {
-      case 75: kit.pointerWantX -= 10; drawPointer(d, kit); break;
-      case 77: kit.pointerWantX += 10; drawPointer(d, kit); break;
-      case 72: kit.pointerWantY -= 10; drawPointer(d, kit); break;
-      case 80: kit.pointerWantY += 10; drawPointer(d, kit); break;
+      case 75:
+        kit.pointerWantX -= 10;
+        drawPointer(d, kit);
+        break;
+      case 77:
+        kit.pointerWantX += 10;
+        drawPointer(d, kit);
+        break;
+      case 72:
+        kit.pointerWantY -= 10;
+        drawPointer(d, kit);
+        break;
+      case 80:
+        kit.pointerWantY += 10;
+        drawPointer(d, kit);
+        break;
       default: result = tokenJok;
     }
   }

@@ -9,18 +9,16 @@ namespace {
 
 std::string quoted(std::string_view programBytes) { return "\"" + displayText(programBytes) + "\""; }
 
-int answerLine(const Question& q, size_t index) {
-  return index < q.answerLines.size() ? q.answerLines[index] : q.line;
-}
+int answerLine(const Question& q, size_t index) { return index < q.answerLines.size() ? q.answerLines[index] : q.line; }
 
 }  // namespace
 
 std::optional<WidthTable> widthsFromFont(const std::string& fileName, std::string_view fontBytes,
                                          Diagnostics& problems) {
   if (fontBytes.size() != fontFileSize) {
-    problems.push_back({fileName, 0,
-                        "font file has " + std::to_string(fontBytes.size()) + " bytes; a font has " +
-                            std::to_string(fontFileSize)});
+    problems.push_back(
+        {fileName, 0,
+         "font file has " + std::to_string(fontBytes.size()) + " bytes; a font has " + std::to_string(fontFileSize)});
     return std::nullopt;
   }
   WidthTable widths{};
@@ -44,8 +42,8 @@ void checkFit(const Question& q, const WidthTable* widths, Diagnostics& problems
     for (size_t i = 0; i < lines.size(); ++i) {
       const int w = textWidth(lines[i], *widths);
       if (w > questionLinePixels)
-        report(q.line, "question line " + std::to_string(i + 1) + " " + quoted(lines[i]) + " is " +
-                           std::to_string(w) + " px wide; at most " + std::to_string(questionLinePixels) + " fit");
+        report(q.line, "question line " + std::to_string(i + 1) + " " + quoted(lines[i]) + " is " + std::to_string(w) +
+                           " px wide; at most " + std::to_string(questionLinePixels) + " fit");
     }
   }
   for (size_t a = 0; a < q.answers.size(); ++a) {
@@ -81,8 +79,9 @@ void checkGroupSize(const Group& group, const MinSizes& minSizes, Diagnostics& p
   const auto have = static_cast<int>(group.questions.size());
   if (have < needed)
     problems.push_back({group.file, group.line,
-                        "group " + std::to_string(group.number) + " has " + countOf(static_cast<size_t>(have), "question") +
-                            "; at least " + std::to_string(needed) + " are needed"});
+                        "group " + std::to_string(group.number) + " has " +
+                            countOf(static_cast<size_t>(have), "question") + "; at least " + std::to_string(needed) +
+                            " are needed"});
 }
 
 void checkBankLimits(const BankContents& bank, const std::string& fileName, Diagnostics& problems) {
@@ -96,8 +95,7 @@ void checkBankLimits(const BankContents& bank, const std::string& fileName, Diag
                             std::to_string(maxRecords)});
   if (!bank.leftover.empty())
     problems.push_back({fileName, bank.leftover.front().line,
-                        countOf(bank.leftover.size(), "record") +
-                            " after the last group separator, in no group"});
+                        countOf(bank.leftover.size(), "record") + " after the last group separator, in no group"});
 }
 
 void checkQuestions(const Group& group, const WidthTable* widths, Diagnostics& problems) {

@@ -42,20 +42,27 @@ std::string codePointName(char32_t cp) {
 }
 
 bool isInvisible(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD || (cp >= 0x2000 && cp <= 0x200F) ||
-         cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0xFEFF;
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD || (cp >= 0x2000 && cp <= 0x200F) || cp == 0x2028 ||
+         cp == 0x2029 || cp == 0x202F || cp == 0xFEFF;
 }
 
 bool isLatinLetter(char32_t cp) {
-  return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
+  return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
+         (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
 }
 
 // A hint for the characters that writers of Serbian text reach for most.
 std::string_view replacementHint(char32_t cp) {
   switch (cp) {
-    case U'„': case U'“': case U'”': case U'«': case U'»': return "; use '\"'";
-    case U'’': case U'‘': return "; use '''";
-    case U'–': case U'—': return "; use '-'";
+    case U'„':
+    case U'“':
+    case U'”':
+    case U'«':
+    case U'»': return "; use '\"'";
+    case U'’':
+    case U'‘': return "; use '''";
+    case U'–':
+    case U'—': return "; use '-'";
     case U'…': return "; use '...'";
     case 0xA0: return "; use a blank";
     default: return "";
@@ -155,8 +162,7 @@ class SourceParser {
         start = nl + 1;
       }
       if (line.ends_with('\r')) {
-        if (!reportedCr)
-          report(static_cast<int>(lines.size()) + 1, "line ends in CR LF; the sources use LF line ends");
+        if (!reportedCr) report(static_cast<int>(lines.size()) + 1, "line ends in CR LF; the sources use LF line ends");
         reportedCr = true;
         line.remove_suffix(1);
       }
@@ -362,8 +368,7 @@ std::optional<std::string> compressText(std::string_view text, std::span<const D
   if (cost[0] == unreachable) return std::nullopt;
   std::string out;
   out.reserve(static_cast<size_t>(cost[0]));
-  for (size_t i = 0; i < n; i += step[i].first)
-    out += step[i].second < 0 ? text[i] : static_cast<char>(step[i].second);
+  for (size_t i = 0; i < n; i += step[i].first) out += step[i].second < 0 ? text[i] : static_cast<char>(step[i].second);
   return out;
 }
 

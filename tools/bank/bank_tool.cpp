@@ -74,7 +74,9 @@ std::optional<MinSizes> parseMinSizes(std::string_view text) {
 std::optional<Options> parseOptions(std::span<const std::string> args, std::initializer_list<std::string_view> allowed,
                                     std::ostream& err, int& status) {
   Options o;
-  auto isAllowed = [&](std::string_view flag) { return std::find(allowed.begin(), allowed.end(), flag) != allowed.end(); };
+  auto isAllowed = [&](std::string_view flag) {
+    return std::find(allowed.begin(), allowed.end(), flag) != allowed.end();
+  };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (!a.starts_with("--")) {
@@ -145,7 +147,8 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::ostr
 
 bool isBankFile(const std::string& path) {
   std::string ext = fs::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".dat";
 }
 
@@ -246,15 +249,13 @@ int runBuild(std::span<const std::string> args, std::ostream& out, std::ostream&
   int status = 0;
   auto o = parseOptions(args, {"--font", "--out", "--length-header", "--min-sizes"}, err, status);
   if (!o) return status;
-  if (!o->font || !o->out || !o->lengthHeader)
-    return usageError(err, "build needs --font, --out and --length-header");
+  if (!o->font || !o->out || !o->lengthHeader) return usageError(err, "build needs --font, --out and --length-header");
   if (o->files.empty()) return usageError(err, "build needs the source files");
 
   Diagnostics problems;
   const std::optional<WidthTable> widths = loadWidths(*o->font, problems);
   Inputs inputs = loadInputs(o->files, problems);
-  for (const BankInput& b : inputs.banks)
-    problems.push_back({b.file, 0, "build takes question sources, not a bank"});
+  for (const BankInput& b : inputs.banks) problems.push_back({b.file, 0, "build takes question sources, not a bank"});
   checkInputs(inputs, widths ? &*widths : nullptr, o->minSizes, problems);
   std::vector<Group> groups = sortedByNumber(std::move(inputs.sources));
   const int lastGroup = groups.empty() ? 0 : std::max(static_cast<int>(defaultMinSizes.size()), groups.back().number);
@@ -325,8 +326,7 @@ int runDecompile(std::span<const std::string> args, std::ostream& out, std::ostr
   if (!bank.leftover.empty()) {
     Group rest;
     rest.questions = bank.leftover;
-    files.emplace_back(outDir / "ostatak.txt",
-                       writeSource(rest, "# Остатак: записи иза последњег раздвајача група"));
+    files.emplace_back(outDir / "ostatak.txt", writeSource(rest, "# Остатак: записи иза последњег раздвајача група"));
   }
   for (const auto& [path, text] : files)
     if (!writeFileAtomically(path, text, err)) return 1;
@@ -341,8 +341,8 @@ int runDecompile(std::span<const std::string> args, std::ostream& out, std::ostr
 std::string percentSaved(size_t before, size_t after) {
   if (before == 0) return "0.0%";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f%%", 100.0 * (static_cast<double>(before) - static_cast<double>(after)) /
-                                               static_cast<double>(before));
+  std::snprintf(buf, sizeof buf, "%.1f%%",
+                100.0 * (static_cast<double>(before) - static_cast<double>(after)) / static_cast<double>(before));
   return buf;
 }
 

@@ -19,39 +19,60 @@ struct ButtonLabel {
   int boxWidth;
 };
 inline constexpr std::array<ButtonLabel, 14> buttonLabels{{
-    {"KVIZOTEK", 77}, {"LISTA", 57}, {"RE^, D\x84VE...", 101}, {"KRAJ", 49}, {"A", 22}, {"B", 22},
-    {"V", 22}, {"G", 22}, {"DAQ\x91" "E", 52}, {"PREKID\x84", 69}, {"D\x84UGM\x8d" "E ZA BOSONOGE", 164},
-    {"IZLAZ", 58}, {"D\x84" "A", 30}, {"NE", 30},
+    {"KVIZOTEK", 77},
+    {"LISTA", 57},
+    {"RE^, D\x84VE...", 101},
+    {"KRAJ", 49},
+    {"A", 22},
+    {"B", 22},
+    {"V", 22},
+    {"G", 22},
+    {"DAQ\221E", 52},
+    {"PREKID\x84", 69},
+    {"D\x84UGM\215E ZA BOSONOGE", 164},
+    {"IZLAZ", 58},
+    {"D\204A", 30},
+    {"NE", 30},
 }};
 inline constexpr int buttonTextInset = 6;
 inline constexpr int buttonRightMargin = 3;
 
 // The long button label is later wiped by drawing 19 blanks over it.
-inline constexpr std::string_view wipedLabel = "D\x84UGM\x8d" "E ZA BOSONOGE";
+inline constexpr std::string_view wipedLabel = "D\x84UGM\215E ZA BOSONOGE";
 inline constexpr int wipeBlanks = 19;
 
 inline constexpr std::array<PlacedText, 25> placedTexts{{
     // Closing line of a finished game.
     {"GOTOVO JE, GOTOVO!", 0, 155},
     // Game screen, right-hand column.
-    {"Broj ta~nih", 535, 624}, {"odgovora", 546, 624}, {"Broj", 563, 624},
-    {"neta~nih i", 537, 624}, {"neiskazanih", 534, 624}, {"odgovora", 548, 624},
-    {"Utro{\xbb" "eno", 542, 624}, {"vrem\xad" "e", 558, 624},
+    {"Broj ta~nih", 535, 624},
+    {"odgovora", 546, 624},
+    {"Broj", 563, 624},
+    {"neta~nih i", 537, 624},
+    {"neiskazanih", 534, 624},
+    {"odgovora", 548, 624},
+    {"Utro{\273eno", 542, 624},
+    {"vrem\255e", 558, 624},
     // Game summary.
-    {"Broj ta~nih odgovora:", 30, 208}, {"Broj opanaka:", 30, 208},
-    {"Neutro{\xbb" "eno vrem\xad" "e:", 30, 200}, {"Broj bodova:", 280, 378}, {"SVEGA:", 320, 378},
+    {"Broj ta~nih odgovora:", 30, 208},
+    {"Broj opanaka:", 30, 208},
+    {"Neutro{\273eno vrem\255e:", 30, 200},
+    {"Broj bodova:", 280, 378},
+    {"SVEGA:", 320, 378},
     // Closing screen, inside the frame 106..494; the name sits in a red box 200..373.
-    {"Ako igrate loto, ne", 210, 494}, {"igrajte bez ra~unara!", 207, 494},
+    {"Ako igrate loto, ne", 210, 494},
+    {"igrajte bez ra~unara!", 207, 494},
     {"Z E N I T   K O M B", 207, 372},
-    {"Vrhunski program\xad za izradu loto sistem\xad" "a", 140, 494},
+    {"Vrhunski program\xad za izradu loto sistem\255a", 140, 494},
     // Ranking screen.
-    {"@\x80" "elite li da upi{\xbb" "ete svoje im\xad" "e?", 130, 395}, {"KVIZORANG", 225, 640},
-    {"Nem\xad" "a podataka", 205, 640},
+    {"@\200elite li da upi{\273ete svoje im\255e?", 130, 395},
+    {"KVIZORANG", 225, 640},
+    {"Nem\255a podataka", 205, 640},
     // Game messages.
-    {"Vrem\xad" "e za odgovor je isteklo! Ta~an je odgovor G.", 55, 516},
-    {"Pogre{\xbb" "ili ste! Ta~an je odgovor G.", 55, 516},
+    {"Vrem\255e za odgovor je isteklo! Ta~an je odgovor G.", 55, 516},
+    {"Pogre{\273ili ste! Ta~an je odgovor G.", 55, 516},
     {"Niste odgovorili. Ta~an je odgovor G.", 55, 516},
-    {"PITAW\x97" "E BROJ 20", 25, 516},
+    {"PITAW\227E BROJ 20", 25, 516},
 }};
 
 // Sample lines in UTF-8: every letter, digits and punctuation, and typical

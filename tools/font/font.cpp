@@ -119,7 +119,8 @@ LoadResult parseSource(std::string_view text, const std::string& fileName) {
     if (!advance) return fail(lineNo, "bad advance \"" + std::string(words[3]) + "\"");
     if (*advance > maxAdvance) return fail(lineNo, "advance " + std::to_string(*advance) + " is outside 0..16");
     if (definedAt[*code])
-      return fail(lineNo, "duplicate glyph " + hexCode(*code) + " (first at line " + std::to_string(definedAt[*code]) + ")");
+      return fail(lineNo,
+                  "duplicate glyph " + hexCode(*code) + " (first at line " + std::to_string(definedAt[*code]) + ")");
     if (!defaultAdvance) return fail(lineNo, "default-advance must come before the first glyph");
     // Naming the letter guards against editing the wrong block.
     if (std::string letter = letterOf(static_cast<uint8_t>(*code)); !letter.empty()) {

@@ -16,7 +16,7 @@ inline constexpr int cellWidth = 8;
 inline constexpr int cellHeight = 14;
 inline constexpr int maxAdvance = 16;
 inline constexpr size_t widthTableOffset = glyphCount * cellHeight;  // 3584
-inline constexpr size_t fileSize = widthTableOffset + glyphCount;     // 3840
+inline constexpr size_t fileSize = widthTableOffset + glyphCount;    // 3840
 
 // The mouse pointer: outline cells drawn first, then the filling, each pair
 // left cell at x and right cell at x + advance(left).

@@ -96,7 +96,8 @@ TEST_F(BuiltFont, InkStaysInsideTheAdvance) {
   for (int code = 0; code < 256; ++code)
     for (int y = 0; y < cellHeight; ++y)
       for (int x = font().advance[code]; x < cellWidth; ++x)
-        EXPECT_FALSE(font().ink(static_cast<uint8_t>(code), x, y)) << "code " << code << " row " << y << " column " << x;
+        EXPECT_FALSE(font().ink(static_cast<uint8_t>(code), x, y))
+            << "code " << code << " row " << y << " column " << x;
 }
 
 // The right part is drawn at the pen after the left code's advance; if the
@@ -124,7 +125,8 @@ TEST_F(BuiltFont, PointerFitsTwelveByFifteenWithTheTipAtTheHotSpot) {
   // Drawn as the program does: outline pair, then filling pair, transparent.
   constexpr uint8_t background = 0, outline = 1, filling = 2;
   Canvas canvas(24, cellHeight, background);
-  drawText(canvas, font(), std::string{char(pointerOutlineLeft), char(pointerOutlineRight)}, 0, 0, outline, transparent);
+  drawText(canvas, font(), std::string{char(pointerOutlineLeft), char(pointerOutlineRight)}, 0, 0, outline,
+           transparent);
   drawText(canvas, font(), std::string{char(pointerFillLeft), char(pointerFillRight)}, 0, 0, filling, transparent);
   EXPECT_EQ(canvas.at(0, 0), outline);
   for (int y = 0; y < cellHeight; ++y)

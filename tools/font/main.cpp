@@ -53,8 +53,7 @@ std::optional<kvz::font::Font> loadFontFile(const std::string& path) {
     std::cerr << path << ": cannot read\n";
     return std::nullopt;
   }
-  auto result = kvz::font::decodeFile(
-      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), path);
+  auto result = kvz::font::decodeFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), path);
   if (!result.font) std::cerr << result.error << "\n";
   return result.font;
 }
@@ -85,8 +84,7 @@ int preview(const std::string& fontPath, const std::string& pngPath) {
   if (!font) return 1;
   const kvz::font::Canvas sheet = kvz::font::renderPreview(*font);
   const std::string temp = pngPath + ".tmp";
-  if (std::string error = kvz::writeIndexedPng(temp, sheet.width, sheet.height, sheet.pixels.data(),
-                                               kvz::startPalette);
+  if (std::string error = kvz::writeIndexedPng(temp, sheet.width, sheet.height, sheet.pixels.data(), kvz::startPalette);
       !error.empty()) {
     std::cerr << error << "\n";
     std::remove(temp.c_str());

@@ -222,7 +222,8 @@ XpmResult parseXpm(std::string_view text, const std::string& fileName) {
     // A value may be several words ("light grey"); it runs up to the next key.
     std::optional<std::string> colourValue;
     for (size_t w = 0; w < parts.size();) {
-      if (!isColourKey(parts[w])) return fail(entry.line, "'" + std::string(parts[w]) + "' is not a colour key (c, m, s, g, g4)");
+      if (!isColourKey(parts[w]))
+        return fail(entry.line, "'" + std::string(parts[w]) + "' is not a colour key (c, m, s, g, g4)");
       const std::string_view which = parts[w++];
       std::string value;
       while (w < parts.size() && !isColourKey(parts[w])) {
@@ -258,7 +259,8 @@ XpmResult parseXpm(std::string_view text, const std::string& fileName) {
     for (int x = 0; x < width; ++x) {
       auto found = colourOfKey.find(row.text.substr(static_cast<size_t>(x) * charsPerPixel, charsPerPixel));
       if (found == colourOfKey.end())
-        return fail(row.line, "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) + " uses the undefined key '" +
+        return fail(row.line, "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) +
+                                  " uses the undefined key '" +
                                   row.text.substr(static_cast<size_t>(x) * charsPerPixel, charsPerPixel) + "'");
       result.image.indices[static_cast<size_t>(y) * width + x] = found->second;
     }
@@ -276,7 +278,8 @@ std::string formatXpm(const IndexedImage& image, std::string_view name) {
   for (bool u : used) count += u;
 
   std::string out = "/* XPM */\nstatic char * " + std::string(name) + "[] = {\n";
-  out += "\"" + std::to_string(image.width) + " " + std::to_string(image.height) + " " + std::to_string(count) + " 1\",\n";
+  out +=
+      "\"" + std::to_string(image.width) + " " + std::to_string(image.height) + " " + std::to_string(count) + " 1\",\n";
   for (int i = 0; i < 16; ++i) {
     if (!used[i]) continue;
     char hex[8];

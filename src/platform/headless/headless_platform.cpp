@@ -75,11 +75,10 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
       if (waitLeftMs_ > 0) return;
       break;
     }
-    case Op::close:
-      ++next_;
-      throw WindowClosed{};
+    case Op::close: ++next_; throw WindowClosed{};
     case Op::shot: {
-      const std::string error = writeIndexedPng(c.file, screenWidth, screenHeight, screen.pixels.data(), screen.palette);
+      const std::string error =
+          writeIndexedPng(c.file, screenWidth, screenHeight, screen.pixels.data(), screen.palette);
       if (!error.empty()) std::cerr << "kvizotek-headless: shot: " << error << "\n";
       break;
     }

@@ -36,11 +36,12 @@ std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<c
 
 const std::map<std::string, std::string>& keyNames() {
   static const std::map<std::string, std::string> names = [] {
-    std::map<std::string, std::string> m{
-        {"enter", "\r"}, {"esc", "\x1b"}, {"tab", "\t"}, {"backspace", "\b"}, {"space", " "},
-        {"delete", extended(83)}, {"left", extended(75)}, {"right", extended(77)}, {"up", extended(72)},
-        {"down", extended(80)}, {"home", extended(71)}, {"end", extended(79)}, {"pgup", extended(73)},
-        {"pgdn", extended(81)}, {"ins", extended(82)}, {"f11", extended(133)}, {"f12", extended(134)}};
+    std::map<std::string, std::string> m{{"enter", "\r"},        {"esc", "\x1b"},         {"tab", "\t"},
+                                         {"backspace", "\b"},    {"space", " "},          {"delete", extended(83)},
+                                         {"left", extended(75)}, {"right", extended(77)}, {"up", extended(72)},
+                                         {"down", extended(80)}, {"home", extended(71)},  {"end", extended(79)},
+                                         {"pgup", extended(73)}, {"pgdn", extended(81)},  {"ins", extended(82)},
+                                         {"f11", extended(133)}, {"f12", extended(134)}};
     for (int i = 1; i <= 10; ++i) m["f" + std::to_string(i)] = extended(58 + i);
     return m;
   }();
@@ -147,9 +148,9 @@ ParseResult parseScript(const std::string& text, const std::string& scriptName) 
       c.file = words[1];
       s.commands.push_back(c);
     } else {
-      static const std::map<std::string, Op> plain{{"press", Op::press},     {"release", Op::release},
-                                                   {"rpress", Op::rpress},   {"rrelease", Op::rrelease},
-                                                   {"click", Op::click},     {"close", Op::close}};
+      static const std::map<std::string, Op> plain{{"press", Op::press},   {"release", Op::release},
+                                                   {"rpress", Op::rpress}, {"rrelease", Op::rrelease},
+                                                   {"click", Op::click},   {"close", Op::close}};
       const auto it = plain.find(name);
       if (it == plain.end()) return fail("unknown command '" + name + "'");
       if (!expectArgs(0)) return fail(name + " takes no argument");

@@ -102,8 +102,8 @@ bool SdlPlatform::openGraphics() {
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
     SDL_RenderSetLogicalSize(renderer_, screenWidth, screenHeight);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
-                                 screenHeight);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
   }
   if (!texture_) {
     std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
@@ -156,7 +156,6 @@ void SdlPlatform::windowedSize(int& w, int& h) const {
   h = screenHeight * scale;
 }
 
-
 void SdlPlatform::pumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -204,8 +203,10 @@ void SdlPlatform::pumpEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                        : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                               : 0;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
           buttons_ |= bit;
           if (bit == 1) {

@@ -51,8 +51,8 @@ class SdlPlatform final : public Platform {
   bool fullscreenPending_ = false;  // switched to after the first frame
 
   std::deque<std::string> keys_;
-  int pointerX_ = 0, pointerY_ = 0;      // last position seen, in screen pixels
-  int reportedX_ = 0, reportedY_ = 0;    // position last reported as motion
+  int pointerX_ = 0, pointerY_ = 0;    // last position seen, in screen pixels
+  int reportedX_ = 0, reportedY_ = 0;  // position last reported as motion
   bool pointerKnown_ = false;
   int buttons_ = 0;
   // A press is held for the program until a pass has seen it, so that a

@@ -89,9 +89,19 @@ std::vector<std::string> gameFields(std::string_view record) {
 TEST(Compression, IsMinimalAndExpandsBack) {
   // Texts where matches nest, overlap or sit side by side: every pair of
   // dictionary texts, pairs joined by a letter, and words of real questions.
-  std::vector<std::string> texts = {"", "a", "ta ", "sta ", "stata ", "sasa", "vq\xb1" "e ", "rvat", "nda da",
-                                    program("питање је тачно"), program("Шта се слави на Видовдан?"),
-                                    program("најдужа река Србије"), program("вршњаке Војводине")};
+  std::vector<std::string> texts = {"",
+                                    "a",
+                                    "ta ",
+                                    "sta ",
+                                    "stata ",
+                                    "sasa",
+                                    "vq\261e ",
+                                    "rvat",
+                                    "nda da",
+                                    program("питање је тачно"),
+                                    program("Шта се слави на Видовдан?"),
+                                    program("најдужа река Србије"),
+                                    program("вршњаке Војводине")};
   for (const DictionaryEntry& a : textDictionary) {
     for (const DictionaryEntry& b : textDictionary) {
       texts.push_back(std::string(a.text) + std::string(b.text));
@@ -123,7 +133,7 @@ TEST(Compression, TiesAreDeterministicAndCodesAreNeverKept) {
   // 249 and 252 both stand for "sa": the earlier entry wins.
   EXPECT_EQ(compressText("sasa"), "\xf9\xf9");
   // A byte that is itself a code would be expanded by the game.
-  EXPECT_FALSE(compressText("a\xae" "b"));
+  EXPECT_FALSE(compressText("a\256b"));
   EXPECT_EQ(compressText("\xad\x83"), "\xad\x83");  // continuation bytes are no codes
 }
 
@@ -189,8 +199,9 @@ class BankToolTest : public ::testing::Test {
   }
 
   RunResult build(const std::vector<std::string>& sources, const fs::path& out, const std::string& minSizes) {
-    std::vector<std::string> args{"build", "--font", font_, "--out", out.string(), "--length-header",
-                                  (dir_ / "bank_length.h").string(), "--min-sizes", minSizes};
+    std::vector<std::string> args{
+        "build",       "--font", font_, "--out", out.string(), "--length-header", (dir_ / "bank_length.h").string(),
+        "--min-sizes", minSizes};
     args.insert(args.end(), sources.begin(), sources.end());
     return run(args);
   }
@@ -258,8 +269,10 @@ TEST_F(BankToolTest, LengthHeaderIsRewrittenOnlyWhenTheLengthChanges) {
   const fs::path bank = dir_ / "PITANJA.DAT";
   const fs::path header = dir_ / "bank_length.h";
   ASSERT_EQ(build(goodSources(), bank, goodMinSizes).status, 0);
-  EXPECT_EQ(readBytes(header), "#pragma once\n#include <cstdint>\nnamespace kvz { inline constexpr uint32_t "
-                               "expectedBankLength = " + std::to_string(fs::file_size(bank)) + "; }\n");
+  EXPECT_EQ(readBytes(header),
+            "#pragma once\n#include <cstdint>\nnamespace kvz { inline constexpr uint32_t "
+            "expectedBankLength = " +
+                std::to_string(fs::file_size(bank)) + "; }\n");
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
   fs::last_write_time(header, old);
   ASSERT_EQ(build(goodSources(), bank, goodMinSizes).status, 0);
@@ -312,15 +325,31 @@ TEST_F(BankToolTest, CheckReportsEachFaultOfTheSources) {
       {"no header", {"bad/no_header.txt"}, "bad/no_header.txt:1: missing header"},
       {"no blank line", {"bad/no_blank_line.txt"}, "bad/no_blank_line.txt:6: missing blank line before this question"},
       {"stray line", {"bad/stray_line.txt"}, "bad/stray_line.txt:7: stray line '**'"},
-      {"duplicate", {"bad/duplicate.txt"}, "bad/duplicate.txt:7: duplicate question \"Које године је вођена Косовска битка?\"; first at "},
+      {"duplicate",
+       {"bad/duplicate.txt"},
+       "bad/duplicate.txt:7: duplicate question \"Које године је вођена Косовска битка?\"; first at "},
       {"duplicate across files",
        {"good/grupa1.txt", "bad/duplicate_of_good.txt"},
        "bad/duplicate_of_good.txt:3: duplicate question \"Ко је предводио Први српски устанак?\""},
-      {"small group", {"good/grupa2.txt"}, "good/grupa2.txt:1: group 2 has 2 questions; at least 45 are needed", 8, "90,45,113,90,90,23"},
+      {"small group",
+       {"good/grupa2.txt"},
+       "good/grupa2.txt:1: group 2 has 2 questions; at least 45 are needed",
+       8,
+       "90,45,113,90,90,23"},
       {"question of six lines", {"bad/long_question.txt"}, "bad/long_question.txt:3: question \"Ова реченица је дуга"},
-      {"answer over 60 bytes", {"bad/long_answer.txt"}, "bad/long_answer.txt:4: answer \"1389. године, у време кнеза Лазара и султана Мурата, на Видовдан\" is 66 bytes long"},
-      {"too wide answer", {"bad/wide_answer.txt"}, "bad/wide_answer.txt:4: answer \"1389. године, у време кнеза Лазара и султана Мурата првог\" is 472 px wide; at most 462 fit"},
-      {"too wide question line", {"bad/wide_question.txt"}, "bad/wide_question.txt:3: question line 1 \"Које године је вођена Косовска битка и ко је у њој предводио\" is 549 px wide; at most 492 fit", 9},
+      {"answer over 60 bytes",
+       {"bad/long_answer.txt"},
+       "bad/long_answer.txt:4: answer \"1389. године, у време кнеза Лазара и султана Мурата, на Видовдан\" is 66 bytes "
+       "long"},
+      {"too wide answer",
+       {"bad/wide_answer.txt"},
+       "bad/wide_answer.txt:4: answer \"1389. године, у време кнеза Лазара и султана Мурата првог\" is 472 px wide; at "
+       "most 462 fit"},
+      {"too wide question line",
+       {"bad/wide_question.txt"},
+       "bad/wide_question.txt:3: question line 1 \"Које године је вођена Косовска битка и ко је у њој предводио\" is "
+       "549 px wide; at most 492 fit",
+       9},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -330,8 +359,8 @@ TEST_F(BankToolTest, CheckReportsEachFaultOfTheSources) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(fixture(c.expected)), std::string::npos) << r.err;
   }
-  RunResult good = run({"check", "--font", font_, "--min-sizes", goodMinSizes, fixture("good/grupa1.txt"),
-                        fixture("good/grupa6.txt")});
+  RunResult good = run(
+      {"check", "--font", font_, "--min-sizes", goodMinSizes, fixture("good/grupa1.txt"), fixture("good/grupa6.txt")});
   EXPECT_EQ(good.status, 0) << good.err;
 }
 
@@ -359,7 +388,8 @@ TEST(SourceLayout, ReportsFaultsOfTheCanonicalLayout) {
       {"# Група 1: Историја и још нешто\n\n" + record, 1, "differs from group 1's theme 'Историја'"},
       {"# Група 9: Историја\n\n" + record, 1, "group number 9 outside 1..7"},
       {header + "\n? Питање?\n+ Да\n- \n", 5, "empty answer"},
-      {header + "\n? Питање „тачно“?\n+ Да\n- Не\n", 3, "column 10: character '„' U+201E cannot be written in the program's encoding; use '\"'"},
+      {header + "\n? Питање „тачно“?\n+ Да\n- Не\n", 3,
+       "column 10: character '„' U+201E cannot be written in the program's encoding; use '\"'"},
       {header + "\n? Питање@\n+ Да\n- Не\n", 3, "character '@' U+0040 is a letter code"},
       {header + "\n+ Да\n", 3, "answer line without a question"},
   };
@@ -391,24 +421,27 @@ std::string bankOf(const std::vector<std::string>& before, int separators = 6,
 }
 
 TEST_F(BankToolTest, CheckReportsEachFaultOfABank) {
-  const std::string ok = "\x02P\x01" "A\x01" "B";
+  const std::string ok = "\x02P\001A\001B";
   struct Case {
     const char* name;
     std::string bank;
     std::string expected;
     const char* minSizes = "0,0,0,0,0,0";
   } cases[] = {
-      {"count byte", bankOf({"\x05P\x01" "A\x01" "B"}), ":1: count byte 5 outside 2..4"},
-      {"field count", bankOf({"\x03P\x01" "A\x01" "B"}), ":1: record has 3 fields; its count byte 3 needs 4"},
-      {"separator with a blank", bankOf({"** "}), ":1: count byte 42 outside 2..4 (a group separator is exactly \"**\")"},
-      {"records after the last separator", bankOf({}, 6, {ok, ok}), ":7: 2 records after the last group separator, in no group"},
+      {"count byte", bankOf({"\x05P\001A\001B"}), ":1: count byte 5 outside 2..4"},
+      {"field count", bankOf({"\x03P\001A\001B"}), ":1: record has 3 fields; its count byte 3 needs 4"},
+      {"separator with a blank", bankOf({"** "}),
+       ":1: count byte 42 outside 2..4 (a group separator is exactly \"**\")"},
+      {"records after the last separator", bankOf({}, 6, {ok, ok}),
+       ":7: 2 records after the last group separator, in no group"},
       {"eight separators", bankOf({}, 8), ":8: more than 7 group separators"},
       {"five groups", bankOf({}, 5), ": the bank has 5 groups; the game needs 6"},
-      {"801 records", bankOf(std::vector<std::string>(801, ok)), ": the bank has 801 records; the game holds at most 800"},
+      {"801 records", bankOf(std::vector<std::string>(801, ok)),
+       ": the bank has 801 records; the game holds at most 800"},
       {"CR without LF", ok + "\r" + bankOf({}), ":1: CR without LF"},
       {"no CR LF at the end", bankOf({}) + ok, ":7: the last line does not end in CR LF"},
-      {"control byte", bankOf({"\x02P\x01" "A\x1a\x01" "B"}), ":1: field 2: byte 0x1A is no text"},
-      {"duplicate", bankOf({ok, "\x02P\x01" "B\x01" "A"}), ":2: duplicate question \"П\"; first at "},
+      {"control byte", bankOf({"\x02P\001A\x1a\001B"}), ":1: field 2: byte 0x1A is no text"},
+      {"duplicate", bankOf({ok, "\x02P\001B\001A"}), ":2: duplicate question \"П\"; first at "},
       {"small group", bankOf({ok}), ":3: group 2 has 0 questions; at least 1 are needed", "1,1,0,0,0,0"},
   };
   for (const Case& c : cases) {
@@ -423,7 +456,7 @@ TEST_F(BankToolTest, CheckReportsEachFaultOfABank) {
 
 TEST_F(BankToolTest, DecompileKeepsRecordsAfterTheLastSeparatorApart) {
   const fs::path bank = dir_ / "PITANJA.DAT";
-  writeBytes(bank, bankOf({"\x02P\x01" "A\x01" "B"}, 6, {"\x02P\x01" "B\x01" "V"}));
+  writeBytes(bank, bankOf({"\x02P\001A\001B"}, 6, {"\x02P\001B\001V"}));
   RunResult r = run({"decompile", bank.string(), (dir_ / "out").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("note: 1 record after the last group separator"), std::string::npos);
@@ -431,7 +464,7 @@ TEST_F(BankToolTest, DecompileKeepsRecordsAfterTheLastSeparatorApart) {
   EXPECT_EQ(readBytes(dir_ / "out" / "grupa6.txt"), "# Група 6: Тешка питања из свих области\n");
   EXPECT_NE(readBytes(dir_ / "out" / "ostatak.txt").find("\n? П\n+ Б\n- В\n"), std::string::npos);
 
-  writeBytes(bank, bankOf({"\x05P\x01" "A\x01" "B"}));
+  writeBytes(bank, bankOf({"\x05P\001A\001B"}));
   r = run({"decompile", bank.string(), (dir_ / "refused").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(fs::exists(dir_ / "refused"));

@@ -118,26 +118,38 @@ TEST(XpmParse, RefusesMalformedSourcesNamingFileAndLine) {
       {"zero height", head + "\"1 0 1 1\",\n\"k c #000000\",\n};\n", "p.xpm:3: width and height must be at least 1"},
       {"zero chars per pixel", head + "\"1 1 1 0\",\n\"k c #000000\",\n\"k\"\n};\n",
        "p.xpm:3: characters per pixel must be 1 to 8"},
-      {"unclosed string", head + "\"1 1 1 1,\n\"k c #000000\",\n\"k\"\n};\n", "p.xpm:3: string is not closed on its line"},
-      {"unclosed comment", head + "\"1 1 1 1\", /* oops\n\"k c #000000\",\n\"k\"\n};\n", "p.xpm:3: comment is not closed"},
+      {"unclosed string", head + "\"1 1 1 1,\n\"k c #000000\",\n\"k\"\n};\n",
+       "p.xpm:3: string is not closed on its line"},
+      {"unclosed comment", head + "\"1 1 1 1\", /* oops\n\"k c #000000\",\n\"k\"\n};\n",
+       "p.xpm:3: comment is not closed"},
       {"missing comma", head + "\"1 1 1 1\"\n\"k c #000000\",\n\"k\"\n};\n",
        "p.xpm:4: unexpected '\"' after a string (missing ','?)"},
-      {"no closing brace", head + "\"1 1 1 1\",\n\"k c #000000\",\n\"k\"\n", "p.xpm:6: image strings are not closed with '}'"},
-      {"text after the end", head + "\"1 1 1 1\",\n\"k c #000000\",\n\"k\"\n};\nint x;\n", "p.xpm:7: text after the closing '};'"},
-      {"too few colours", head + "\"1 1 2 1\",\n\"k c #000000\"\n};\n", "p.xpm:5: the values string promises 2 colours, only 1 given"},
-      {"colour key without value", head + "\"1 1 1 1\",\n\"k c\",\n\"k\"\n};\n", "p.xpm:4: colour key 'c' has no value"},
+      {"no closing brace", head + "\"1 1 1 1\",\n\"k c #000000\",\n\"k\"\n",
+       "p.xpm:6: image strings are not closed with '}'"},
+      {"text after the end", head + "\"1 1 1 1\",\n\"k c #000000\",\n\"k\"\n};\nint x;\n",
+       "p.xpm:7: text after the closing '};'"},
+      {"too few colours", head + "\"1 1 2 1\",\n\"k c #000000\"\n};\n",
+       "p.xpm:5: the values string promises 2 colours, only 1 given"},
+      {"colour key without value", head + "\"1 1 1 1\",\n\"k c\",\n\"k\"\n};\n",
+       "p.xpm:4: colour key 'c' has no value"},
       {"unknown colour key", head + "\"1 1 1 1\",\n\"k q #000000\",\n\"k\"\n};\n",
        "p.xpm:4: 'q' is not a colour key (c, m, s, g, g4)"},
-      {"only a mono colour", head + "\"1 1 1 1\",\n\"k m black\",\n\"k\"\n};\n", "p.xpm:4: colour string has no 'c' (colour) value"},
-      {"colour by name", head + "\"1 1 1 1\",\n\"k c black\",\n\"k\"\n};\n", "p.xpm:4: colour 'black' must be written as #RRGGBB"},
-      {"short hex", head + "\"1 1 1 1\",\n\"k c #000\",\n\"k\"\n};\n", "p.xpm:4: colour '#000' must be written as #RRGGBB"},
+      {"only a mono colour", head + "\"1 1 1 1\",\n\"k m black\",\n\"k\"\n};\n",
+       "p.xpm:4: colour string has no 'c' (colour) value"},
+      {"colour by name", head + "\"1 1 1 1\",\n\"k c black\",\n\"k\"\n};\n",
+       "p.xpm:4: colour 'black' must be written as #RRGGBB"},
+      {"short hex", head + "\"1 1 1 1\",\n\"k c #000\",\n\"k\"\n};\n",
+       "p.xpm:4: colour '#000' must be written as #RRGGBB"},
       {"transparent", head + "\"1 1 1 1\",\n\"k c None\",\n\"k\"\n};\n",
        "p.xpm:4: colour None (transparent) is not allowed: the game draws every pixel"},
       {"key defined twice", head + "\"1 1 2 1\",\n\"k c #000000\",\n\"k c #FFFFFF\",\n\"k\"\n};\n",
        "p.xpm:5: pixel key 'k' is defined twice"},
-      {"too few rows", head + "\"1 2 1 1\",\n\"k c #000000\",\n\"k\"\n};\n", "p.xpm:6: the values string promises 2 rows, only 1 given"},
-      {"too many rows", head + "\"1 1 1 1\",\n\"k c #000000\",\n\"k\",\n\"k\"\n};\n", "p.xpm:6: more rows than the height 1"},
-      {"short row", head + "\"2 1 1 1\",\n\"k c #000000\",\n\"k\"\n};\n", "p.xpm:5: row 1 has 1 characters, the width needs 2"},
+      {"too few rows", head + "\"1 2 1 1\",\n\"k c #000000\",\n\"k\"\n};\n",
+       "p.xpm:6: the values string promises 2 rows, only 1 given"},
+      {"too many rows", head + "\"1 1 1 1\",\n\"k c #000000\",\n\"k\",\n\"k\"\n};\n",
+       "p.xpm:6: more rows than the height 1"},
+      {"short row", head + "\"2 1 1 1\",\n\"k c #000000\",\n\"k\"\n};\n",
+       "p.xpm:5: row 1 has 1 characters, the width needs 2"},
       {"undefined pixel key", head + "\"2 1 1 1\",\n\"k c #000000\",\n\"kx\"\n};\n",
        "p.xpm:5: pixel 2 of row 1 uses the undefined key 'x'"},
   };
@@ -151,7 +163,8 @@ TEST(XpmParse, RefusesMalformedSourcesNamingFileAndLine) {
 TEST(XpmParse, RefusesColoursOutsideThePalette) {
   // Standard-palette cyan and a grey one step off the program's dark grey.
   for (const char* colour : {"#55FFFF", "#555556", "#123456"}) {
-    std::string text = std::string("/* XPM */\nstatic char * p[] = {\n\"1 1 1 1\",\n\"k c ") + colour + "\",\n\"k\"\n};\n";
+    std::string text =
+        std::string("/* XPM */\nstatic char * p[] = {\n\"1 1 1 1\",\n\"k c ") + colour + "\",\n\"k\"\n};\n";
     EXPECT_EQ(parseXpm(text, "p.xpm").error,
               std::string("p.xpm:4: colour ") + colour + " is not one of the program's 16 colours");
   }
@@ -281,9 +294,11 @@ TEST(GamePictures, OpanakFitsItsSideBoxOnDarkGrey) {
   EXPECT_LE(image.width, 90);
   EXPECT_LE(image.height, 45);
   for (int x = 0; x < image.width; ++x)
-    for (int y : {0, image.height - 1}) EXPECT_EQ(image.indices[static_cast<size_t>(y) * image.width + x], 8) << x << "," << y;
+    for (int y : {0, image.height - 1})
+      EXPECT_EQ(image.indices[static_cast<size_t>(y) * image.width + x], 8) << x << "," << y;
   for (int y = 0; y < image.height; ++y)
-    for (int x : {0, image.width - 1}) EXPECT_EQ(image.indices[static_cast<size_t>(y) * image.width + x], 8) << x << "," << y;
+    for (int x : {0, image.width - 1})
+      EXPECT_EQ(image.indices[static_cast<size_t>(y) * image.width + x], 8) << x << "," << y;
 }
 
 TEST(GamePictures, TitleFitsThePictureBuffer) {
