@@ -12,7 +12,7 @@
 #include "fuzz_target.h"
 #include "picture_build.h"
 #include "platform/device.h"
-#include "platform/planar_image.h"
+#include "formats/planar_image.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "picture_build.h"
-#include "platform/palette.h"
+#include "formats/palette.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "support/kit_fixture.h"
 #include "support/session.h"
 #include "ui/buttons.h"
-#include "ui/paragraph_lines.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "screens/about.h"
 #include "support/session.h"
 #include "ui/font.h"
-#include "ui/paragraph_lines.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz::test {
 namespace {

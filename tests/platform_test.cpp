@@ -6,7 +6,7 @@
 
 #include "platform/device.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/planar_image.h"
+#include "formats/planar_image.h"
 #include "platform/screen.h"
 #include "support/session.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "quiz/bank.h"
-#include "quiz/dictionary.h"
+#include "formats/dictionary.h"
 #include "quiz/selection.h"
 #include "quiz/summary.h"
 

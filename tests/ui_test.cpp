@@ -7,7 +7,7 @@
 #include "ui/events.h"
 #include "ui/font.h"
 #include "ui/paragraph.h"
-#include "ui/paragraph_lines.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/planar_image.h"
+#include "formats/planar_image.h"
 
 namespace kvz::platform {
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/planar_image.h"
+#include "formats/planar_image.h"
 
 namespace kvz::display {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/palette.h"
+#include "formats/palette.h"
 
 namespace kvz {
 

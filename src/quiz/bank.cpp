@@ -1,6 +1,6 @@
 #include "quiz/bank.h"
 
-#include "quiz/dictionary.h"
+#include "formats/dictionary.h"
 
 namespace kvz::quiz {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "quiz/game.h"
 #include "ui/buttons.h"
-#include "ui/encoding.h"
+#include "formats/encoding.h"
 #include "ui/events.h"
 #include "ui/font.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui/events.h"
 #include "ui/font.h"
-#include "ui/paragraph_lines.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz::ui {
 

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "platform/headless/script.h"
-#include "ui/encoding.h"
+#include "formats/encoding.h"
 #include "ui/font.h"
 
 namespace kvz::test {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "ui/paragraph_lines.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz::bank {
 namespace {

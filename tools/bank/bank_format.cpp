@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "ui/encoding.h"
+#include "formats/encoding.h"
 
 namespace kvz::bank {
 namespace {

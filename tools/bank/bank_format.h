@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quiz/dictionary.h"
+#include "formats/dictionary.h"
 
 namespace kvz::bank {
 

@@ -14,7 +14,7 @@
 
 #include "bank_check.h"
 #include "bank_format.h"
-#include "ui/encoding.h"
+#include "formats/encoding.h"
 
 namespace kvz::bank {
 namespace {

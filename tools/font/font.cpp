@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "ui/encoding.h"
+#include "formats/encoding.h"
 
 namespace kvz::font {
 namespace {

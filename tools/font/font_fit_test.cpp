@@ -8,8 +8,8 @@
 #include "fixed_texts.h"
 #include "font.h"
 #include "render.h"
-#include "ui/encoding.h"
-#include "ui/paragraph_lines.h"
+#include "formats/encoding.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz::font {
 namespace {

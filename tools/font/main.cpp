@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "font.h"
-#include "platform/palette.h"
-#include "platform/png_file.h"
+#include "formats/palette.h"
+#include "formats/png_file.h"
 #include "render.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fixed_texts.h"
-#include "ui/encoding.h"
-#include "ui/paragraph_lines.h"
+#include "formats/encoding.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz::font {
 namespace {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/palette.h"
-#include "platform/planar_image.h"
-#include "platform/png_file.h"
+#include "formats/palette.h"
+#include "formats/planar_image.h"
+#include "formats/png_file.h"
 
 namespace kvz::pictures {
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/palette.h"
+#include "formats/palette.h"
 
 namespace kvz::pictures {
 namespace {

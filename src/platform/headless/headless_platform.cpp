@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/png_file.h"
+#include "formats/png_file.h"
 #include "platform/screen.h"
 
 namespace kvz::headless {

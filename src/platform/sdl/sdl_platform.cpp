@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "ui/encoding.h"
+#include "formats/encoding.h"
 
 namespace kvz::sdl {
 namespace {

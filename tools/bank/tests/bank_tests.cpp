@@ -12,8 +12,8 @@
 #include "bank_check.h"
 #include "bank_format.h"
 #include "bank_tool.h"
-#include "quiz/dictionary.h"
-#include "ui/encoding.h"
+#include "formats/dictionary.h"
+#include "formats/encoding.h"
 
 namespace kvz::bank {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "picture_build.h"
-#include "platform/palette.h"
-#include "platform/png_file.h"
+#include "formats/palette.h"
+#include "formats/png_file.h"
 #include "xpm_image.h"
 
 namespace kvz::pictures {

@@ -1,4 +1,4 @@
-#include "platform/planar_image.h"
+#include "formats/planar_image.h"
 
 #include <algorithm>
 

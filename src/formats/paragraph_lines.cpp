@@ -1,4 +1,4 @@
-#include "ui/paragraph_lines.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz {
 

@@ -1,4 +1,4 @@
-#include "quiz/dictionary.h"
+#include "formats/dictionary.h"
 
 namespace kvz {
 

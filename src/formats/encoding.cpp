@@ -1,4 +1,4 @@
-#include "ui/encoding.h"
+#include "formats/encoding.h"
 
 #include <array>
 

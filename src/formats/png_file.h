@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "formats/palette.h"
 
 namespace kvz {
 
