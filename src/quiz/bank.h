@@ -25,7 +25,7 @@ void loadQuestionBank(QuestionBank& bank, const std::vector<uint8_t>& file);
 // seven groups, and groups 1..6 large enough for a cycle of 15 games.
 bool bankIsPlayable(const QuestionBank& bank);
 // The smallest group sizes a full cycle needs.
-inline constexpr std::array<int, 6> minimumGroupSizes{60, 30, 75, 60, 60, 15};
+inline constexpr std::array<int, 6> minimumGroupSizes = bankfile::gameMinimumGroupSizes;
 
 DecodedQuestion decodeQuestion(std::string_view record);
 

@@ -210,10 +210,10 @@ void showQuestion(Device& d, Kit& kit, Quiz& quiz, std::string_view record) {
   std::swap(q.fields[j], q.fields[2]);
   quiz.correctSlot = j;
   kit.textLineY = l.panelTop + 50;
-  ui::printParagraph(d, kit, l.panelLeft + 15, q.fields[1], 61, 14, 4);
+  ui::printParagraph(d, kit, l.panelLeft + 15, q.fields[1], bankfile::questionLineChars, 14, 4);
   for (int k = 1; k <= n; ++k) {
     kit.textLineY = l.answerRowTop[k] + 7;
-    ui::printParagraph(d, kit, l.panelLeft + 45, q.fields[k + 1], 60, 15, 1);
+    ui::printParagraph(d, kit, l.panelLeft + 45, q.fields[k + 1], bankfile::answerLineChars, 15, 1);
   }
 }
 

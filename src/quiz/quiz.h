@@ -4,11 +4,13 @@
 #include <array>
 #include <string>
 
+#include "formats/bank_file.h"
+
 namespace kvz {
 
-inline constexpr int bankCapacity = 800;
-inline constexpr int groupCapacity = 7;
-inline constexpr int gameLength = 20;
+inline constexpr int bankCapacity = bankfile::recordCapacity;
+inline constexpr int groupCapacity = bankfile::groupCapacity;
+inline constexpr int gameLength = bankfile::gameLength;
 
 struct QuestionBank {
   std::array<std::string, bankCapacity + 1> questionTexts;  // slots 1..800, still compressed

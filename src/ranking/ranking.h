@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/ranking_file.h"
+
 namespace kvz {
 
-inline constexpr int rankingCapacity = 20;
-// Subtracted from the first byte of every stored line (then one more per
-// byte); small enough that the longest entry's bytes stay below 256.
-inline constexpr int rankingShiftBase = 11;
-inline constexpr const char* rankingFileName = "lista.dat";
+inline constexpr int rankingCapacity = rankingfile::capacity;
+inline constexpr int rankingShiftBase = rankingfile::shiftBase;
+inline constexpr const char* rankingFileName = rankingfile::fileName;
 
 struct Ranking {
   std::array<std::string, rankingCapacity + 1> rankingLines;  // slots 1..20

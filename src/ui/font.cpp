@@ -15,11 +15,11 @@ int drawText(Screen& screen, const Kit& kit, int mode, std::string_view text, in
   const bool transparent = mode == textTransparent;
   for (char ch : text) {
     const auto code = static_cast<uint8_t>(ch);
-    for (int r = 0; r < kit.fontHeight && r < 14; ++r) {
+    for (int r = 0; r < kit.fontHeight && r < fontfile::cellHeight; ++r) {
       const int py = y + r;
       if (py < 0 || py >= screenHeight) continue;
-      const uint8_t bits = font[14 * code + r];
-      for (int k = 0; k < 8; ++k) {
+      const uint8_t bits = font[fontfile::cellHeight * code + r];
+      for (int k = 0; k < fontfile::cellWidth; ++k) {
         const int px = pen + k;
         if (px < 0 || px >= screenWidth) continue;
         const bool ink = bits & (0x80 >> k);
@@ -29,7 +29,7 @@ int drawText(Screen& screen, const Kit& kit, int mode, std::string_view text, in
           screen.pixels[static_cast<size_t>(py) * screenWidth + px] = static_cast<uint8_t>(bg & 15);
       }
     }
-    pen = static_cast<int16_t>(pen + (advance != 0 ? advance : font[3584 + code]));
+    pen = static_cast<int16_t>(pen + (advance != 0 ? advance : font[fontfile::widthTableOffset + code]));
   }
   ++screen.version;
   return pen;
@@ -37,7 +37,7 @@ int drawText(Screen& screen, const Kit& kit, int mode, std::string_view text, in
 
 int textWidth(const FontImage& font, std::string_view text) {
   int width = 0;
-  for (char ch : text) width += font[3584 + static_cast<uint8_t>(ch)];
+  for (char ch : text) width += font[fontfile::widthTableOffset + static_cast<uint8_t>(ch)];
   return width;
 }
 

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/font_file.h"
 #include "platform/screen.h"
 
 namespace kvz {
 
-inline constexpr size_t fontFileBytes = 3840;
+inline constexpr size_t fontFileBytes = fontfile::fileBytes;
 using FontImage = std::array<uint8_t, fontFileBytes>;
 
 struct ButtonBox {

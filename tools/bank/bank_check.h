@@ -9,32 +9,31 @@
 #include <string_view>
 
 #include "bank_format.h"
+#include "formats/bank_file.h"
+#include "formats/font_file.h"
 
 namespace kvz::bank {
 
 // Pen advance in pixels of each glyph code, from the font file.
 using WidthTable = std::array<uint8_t, 256>;
-inline constexpr size_t fontFileSize = 3840;
-inline constexpr size_t widthTableOffset = 3584;
+inline constexpr size_t fontFileSize = fontfile::fileBytes;
+using fontfile::widthTableOffset;
 
 // The width table of a C14.FNT image; reports a file of the wrong size.
 std::optional<WidthTable> widthsFromFont(const std::string& fileName, std::string_view fontBytes,
                                          Diagnostics& problems);
 
-// The question panel: the game prints the question 61 bytes a line and has
-// room for five lines of 492 px; each answer is printed on one line of at
-// most 60 bytes beside its button, 462 px.
-inline constexpr int questionLineChars = 61;
-inline constexpr size_t questionMaxLines = 5;
-inline constexpr int questionLinePixels = 492;
-inline constexpr size_t answerMaxBytes = 60;
-inline constexpr int answerMaxPixels = 462;
+using bankfile::questionLineChars;
+using bankfile::questionLinePixels;
+inline constexpr size_t questionMaxLines = bankfile::questionMaxLines;
+inline constexpr size_t answerMaxBytes = bankfile::answerLineChars;
+inline constexpr int answerMaxPixels = bankfile::answerLinePixels;
 
 // The fewest records per group for a bank to be accepted (groups 1..6).
 using MinSizes = std::array<int, 6>;
 inline constexpr MinSizes defaultMinSizes{90, 45, 113, 90, 90, 23};
 // What the game needs for a full cycle of 15 games without repetition.
-inline constexpr MinSizes gameMinSizes{60, 30, 75, 60, 60, 15};
+inline constexpr MinSizes gameMinSizes = bankfile::gameMinimumGroupSizes;
 
 // Sum of the width-table entries of the bytes of text.
 int textWidth(std::string_view text, const WidthTable& widths);

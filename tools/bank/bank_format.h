@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/bank_file.h"
 #include "formats/dictionary.h"
 
 namespace kvz::bank {
@@ -39,8 +40,8 @@ struct Group {
   int line = 0;  // the header line of a source, the separator line of a bank
 };
 
-inline constexpr int maxGroups = 7;     // the game keeps at most 7 group ends
-inline constexpr int maxRecords = 800;  // and at most 800 records
+inline constexpr int maxGroups = bankfile::groupCapacity;
+inline constexpr int maxRecords = bankfile::recordCapacity;
 inline constexpr int minAnswers = 2;
 inline constexpr int maxAnswers = 4;
 

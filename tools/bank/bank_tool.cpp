@@ -14,6 +14,7 @@
 
 #include "bank_check.h"
 #include "bank_format.h"
+#include "file_io.h"
 #include "formats/encoding.h"
 
 namespace kvz::bank {
@@ -26,8 +27,8 @@ constexpr std::string_view toolName = "kvizotek-bank";
 constexpr std::string_view usageText =
     "usage:\n"
     "  kvizotek-bank build --font C14.FNT --out PITANJA.DAT --length-header FILE.h\n"
-    "                      [--min-sizes a,b,c,d,e,f] SOURCES...\n"
-    "  kvizotek-bank check [--font C14.FNT] [--min-sizes a,b,c,d,e,f] FILES...\n"
+    "                      [--min-sizes a,b,c,d,e,f|game] SOURCES...\n"
+    "  kvizotek-bank check [--font C14.FNT] [--min-sizes a,b,c,d,e,f|game] FILES...\n"
     "  kvizotek-bank decompile PITANJA.DAT OUTDIR\n"
     "  kvizotek-bank stats FILES...\n"
     "  kvizotek-bank provisional OUTDIR\n"
@@ -49,7 +50,9 @@ int usageError(std::ostream& err, std::string_view message) {
   return 2;
 }
 
+// "game" stands for the sizes the game itself needs.
 std::optional<MinSizes> parseMinSizes(std::string_view text) {
+  if (text == "game") return gameMinSizes;
   MinSizes sizes{};
   size_t count = 0;
   size_t pos = 0;
@@ -107,42 +110,16 @@ std::optional<Options> parseOptions(std::span<const std::string> args, std::init
 }
 
 std::optional<std::string> readFile(const std::string& path, Diagnostics& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.push_back({path, 0, std::string("cannot open: ") + std::strerror(errno)});
-    return std::nullopt;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    problems.push_back({path, 0, "cannot read"});
-    return std::nullopt;
-  }
-  return content.str();
+  std::string error;
+  auto content = toolio::readFile(path, error);
+  if (!content) problems.push_back({path, 0, error.substr(path.size() + 2)});
+  return content;
 }
 
-// Writes beside the target and renames, so a reader never sees a half file.
 bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::ostream& err) {
-  const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      err << temp.string() << ": cannot write: " << std::strerror(errno) << "\n";
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    err << path.string() << ": cannot write: " << ec.message() << "\n";
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  const std::string error = toolio::writeFileAtomically(path.string(), bytes);
+  if (!error.empty()) err << error << "\n";
+  return error.empty();
 }
 
 bool isBankFile(const std::string& path) {

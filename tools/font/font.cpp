@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "formats/encoding.h"
+#include "words.h"
 
 namespace kvz::font {
 namespace {
@@ -13,18 +14,7 @@ std::string hexCode(int code) {
   return std::string("0x") + digits[code >> 4] + digits[code & 15];
 }
 
-std::vector<std::string_view> splitWords(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t pos = 0;
-  while (pos < line.size()) {
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-    size_t end = pos;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-    if (end > pos) words.push_back(line.substr(pos, end - pos));
-    pos = end;
-  }
-  return words;
-}
+using toolio::splitWords;
 
 // A plain decimal number (no sign, no blanks); none otherwise or when huge.
 std::optional<int> parseDecimal(std::string_view word) {

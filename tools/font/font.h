@@ -9,23 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/font_file.h"
+
 namespace kvz::font {
 
-inline constexpr int glyphCount = 256;
-inline constexpr int cellWidth = 8;
-inline constexpr int cellHeight = 14;
+using fontfile::cellHeight;
+using fontfile::cellWidth;
+using fontfile::glyphCount;
+using fontfile::horizontalRule;
+using fontfile::pointerFillLeft;
+using fontfile::pointerFillRight;
+using fontfile::pointerOutlineLeft;
+using fontfile::pointerOutlineRight;
+using fontfile::widthTableOffset;
 inline constexpr int maxAdvance = 16;
-inline constexpr size_t widthTableOffset = glyphCount * cellHeight;  // 3584
-inline constexpr size_t fileSize = widthTableOffset + glyphCount;    // 3840
-
-// The mouse pointer: outline cells drawn first, then the filling, each pair
-// left cell at x and right cell at x + advance(left).
-inline constexpr uint8_t pointerOutlineLeft = 0x9C;
-inline constexpr uint8_t pointerOutlineRight = 0x9D;
-inline constexpr uint8_t pointerFillLeft = 0x9E;
-inline constexpr uint8_t pointerFillRight = 0x9F;
-// A rule that joins into a continuous line when repeated.
-inline constexpr uint8_t horizontalRule = 0xC4;
+inline constexpr size_t fileSize = fontfile::fileBytes;
 
 struct Font {
   // rows[c][r]: pixel row r of code c, bit 7 the leftmost pixel, 1 = ink.

@@ -8,6 +8,7 @@
 #include "fixed_texts.h"
 #include "font.h"
 #include "render.h"
+#include "formats/bank_file.h"
 #include "formats/encoding.h"
 #include "formats/paragraph_lines.h"
 
@@ -72,7 +73,8 @@ TEST_F(BuiltFont, NameFieldHoldsTwentyLettersOrThirteenWideOnes) {
 
 TEST_F(BuiltFont, ParagraphLinesFitAtSixtyAndSixtyOneBytes) {
   const std::string text = bytes(typicalParagraph);
-  for (auto [chars, limit] : {std::pair{61, 492}, std::pair{60, 462}}) {
+  for (auto [chars, limit] : {std::pair{bankfile::questionLineChars, bankfile::questionLinePixels},
+                              std::pair{bankfile::answerLineChars, bankfile::answerLinePixels}}) {
     for (const std::string& line : splitParagraphLines(text, chars))
       EXPECT_LE(width(line), limit) << chars << " bytes a line: " << printable(line);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "font.h"
+#include "file_io.h"
 #include "formats/palette.h"
 #include "formats/png_file.h"
 #include "render.h"
@@ -18,33 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 
 bool readFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = buffer.str();
+  std::string error;
+  auto content = kvz::toolio::readFile(path, error);
+  if (!content) return false;
+  out = std::move(*content);
   return true;
 }
 
-// Writes beside the output and renames, so a failed run leaves no partial file.
 bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-      std::cerr << path << ": cannot write\n";
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::cerr << path << ": " << ec.message() << "\n";
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  const std::string error = kvz::toolio::writeFileAtomically(path, bytes);
+  if (!error.empty()) std::cerr << error << "\n";
+  return error.empty();
 }
 
 std::optional<kvz::font::Font> loadFontFile(const std::string& path) {

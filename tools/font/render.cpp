@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fixed_texts.h"
+#include "formats/bank_file.h"
 #include "formats/encoding.h"
 #include "formats/paragraph_lines.h"
 
@@ -144,7 +145,8 @@ Canvas renderPreview(const Font& font) {
     y += 8;
   }
   // The paragraph printer's lines of 61 and 60 bytes, with their width limits.
-  for (auto [chars, limit] : {std::pair{61, 492}, std::pair{60, 462}}) {
+  for (auto [chars, limit] : {std::pair{bankfile::questionLineChars, bankfile::questionLinePixels},
+                              std::pair{bankfile::answerLineChars, bankfile::answerLinePixels}}) {
     for (const std::string& line : splitParagraphLines(programBytes(typicalParagraph), chars))
       y = drawPlaced(canvas, font, y, 1, line, 10, 10 + limit);
     y += 8;

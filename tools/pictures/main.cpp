@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_io.h"
 #include "picture_build.h"
 
 namespace kvz::pictures {
@@ -17,14 +18,6 @@ namespace {
 constexpr const char* usage =
     "usage: kvizotek-pictures build SRC.xpm OUT.IMG --max W H\n"
     "       kvizotek-pictures topng IN.IMG OUT.png\n";
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
 
 std::optional<int> parseDimension(std::string_view word) {
   int value = 0;
@@ -44,22 +37,24 @@ int runBuild(const std::vector<std::string>& args) {
   auto maxHeight = parseDimension(args[4]);
   if (!maxWidth || !maxHeight) return fail("--max needs two positive numbers\n" + std::string(usage));
   const std::string& source = args[0];
-  auto text = readWholeFile(source);
-  if (!text) return fail(source + ": cannot read");
+  std::string error;
+  auto text = kvz::toolio::readFile(source, error);
+  if (!text) return fail(error);
   BuildResult built = buildPictureFile(*text, source, *maxWidth, *maxHeight);
   if (!built.error.empty()) return fail(built.error);
-  std::string error = writeFileAtomically(args[1], built.file);
+  error = writeFileAtomically(args[1], built.file);
   return error.empty() ? 0 : fail(error);
 }
 
 int runToPng(const std::vector<std::string>& args) {
   if (args.size() != 2) return fail(usage);
   const std::string& input = args[0];
-  auto bytes = readWholeFile(input);
-  if (!bytes) return fail(input + ": cannot read");
+  std::string error;
+  auto bytes = kvz::toolio::readFile(input, error);
+  if (!bytes) return fail(error);
   DecodeResult decoded = decodePictureFile(std::vector<uint8_t>(bytes->begin(), bytes->end()), input);
   if (!decoded.error.empty()) return fail(decoded.error);
-  std::string error = writePngAtomically(args[1], decoded.image);
+  error = writePngAtomically(args[1], decoded.image);
   return error.empty() ? 0 : fail(error);
 }
 

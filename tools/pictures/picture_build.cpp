@@ -6,26 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "file_io.h"
 #include "formats/palette.h"
 #include "formats/planar_image.h"
 #include "formats/png_file.h"
 
 namespace kvz::pictures {
-namespace {
-
-std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
-
-std::string renameInto(const std::string& temporary, const std::string& path) {
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return path + ": " + ec.message();
-  }
-  return {};
-}
-
-}  // namespace
 
 BuildResult buildPictureFile(std::string_view xpmText, const std::string& fileName, int maxWidth, int maxHeight) {
   BuildResult result;
@@ -78,30 +64,18 @@ DecodeResult decodePictureFile(const std::vector<uint8_t>& file, const std::stri
 }
 
 std::string writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temporary = temporaryPathFor(path);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return path + ": cannot create " + temporary + ": " + std::strerror(errno);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return path + ": cannot write " + temporary;
-    }
-  }
-  return renameInto(temporary, path);
+  return toolio::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string writePngAtomically(const std::string& path, const IndexedImage& image) {
-  const std::string temporary = temporaryPathFor(path);
+  const std::string temporary = toolio::temporaryPathFor(path);
   std::string error = writeIndexedPng(temporary, image.width, image.height, image.indices.data(), startPalette);
   if (!error.empty()) {
     std::error_code ec;
     std::filesystem::remove(temporary, ec);
     return error;
   }
-  return renameInto(temporary, path);
+  return toolio::renameInto(temporary, path);
 }
 
 }  // namespace kvz::pictures

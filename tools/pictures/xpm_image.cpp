@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "formats/palette.h"
+#include "words.h"
 
 namespace kvz::pictures {
 namespace {
@@ -112,17 +113,7 @@ std::optional<Failure> readStrings(std::string_view text, std::vector<QuotedStri
   return std::nullopt;
 }
 
-std::vector<std::string_view> splitWords(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
-}
+using toolio::splitWords;
 
 std::optional<int> parseCount(std::string_view word) {
   int value = 0;
