@@ -10,7 +10,7 @@ inline constexpr int glyphCount = 256;
 inline constexpr int cellWidth = 8;
 inline constexpr int cellHeight = 14;
 inline constexpr size_t widthTableOffset = static_cast<size_t>(glyphCount) * cellHeight;  // 3584
-inline constexpr size_t fileBytes = widthTableOffset + glyphCount;                      // 3840
+inline constexpr size_t fileBytes = widthTableOffset + glyphCount;                        // 3840
 
 // The mouse pointer: outline cells drawn first, then the filling, each pair
 // left cell at x and right cell at x + advance(left).
