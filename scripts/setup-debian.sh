@@ -7,7 +7,7 @@
 set -eu
 
 play="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev"
-test="$play python3 xvfb xdotool imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file"
+test="$play python3 xvfb xdotool imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file clang-format clang-tidy"
 
 case "${1:-}" in
   play) wanted=$play ;;

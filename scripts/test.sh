@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds everything and runs the whole test suite: the tests, then the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
-# target for a bounded time. Fails on the first failing step.
+# Builds everything and runs the whole test suite: the tests (the format and
+# layering checks among them) and the clang-tidy checks, then the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+# for a bounded time. Fails on the first failing step.
 #   FUZZ_SECONDS   how long each fuzz target runs (default 60)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +16,12 @@ step "build and tests"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
 (cd "$root/build" && ctest -j "$jobs" --output-on-failure)
+
+step "clang-tidy"
+run-clang-tidy -p "$root/build" -j "$jobs" -quiet "$root/(src|tools)/" >"$root/build/clang-tidy.log" 2>&1 || {
+  grep -E 'error:|warning:' "$root/build/clang-tidy.log" >&2
+  exit 1
+}
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DKVZ_SANITIZE=ON

@@ -26,6 +26,30 @@ inline constexpr Palette startPalette{{
 
 // clang-format on
 
+// The 16 colours by their names in the standard palette. The program's own
+// palette gives four of them other shades: cyan a light brown, light blue a
+// bright cyan, light cyan a pale pink, light magenta an orange.
+namespace colour {
+enum Colour : int {
+  black,
+  blue,
+  green,
+  cyan,
+  red,
+  magenta,
+  brown,
+  lightGrey,
+  darkGrey,
+  lightBlue,
+  lightGreen,
+  lightCyan,
+  lightRed,
+  lightMagenta,
+  yellow,
+  white,
+};
+}  // namespace colour
+
 // 6-bit DAC value to 8 bits, as a screenshot shows it.
 inline constexpr uint8_t expand6to8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 

@@ -13,11 +13,6 @@
 namespace kvz::quiz {
 namespace {
 
-std::string rightAligned(int v, size_t width) {
-  std::string digits = std::to_string(v);
-  return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
-}
-
 bool isAction(const std::string& token) { return token == ui::tokenMis || token == ui::tokenEnter; }
 
 enum class AfterQuestion { nextQuestion, finishWait, leave };
@@ -110,15 +105,15 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   ui::hidePointer(d, kit);
   ui::drawText(s, kit, ui::textOpaque, message, l.panelLeft + 45, l.answerRowTop[1] + 150, 0, 15);
   if (quiz.gameScore != g.shownCorrect) {
-    ui::drawText(s, kit, ui::textOpaque, twoCharacterForm(quiz.gameScore), 571, l.panelTop + 124, 15, 4);
+    ui::drawText(s, kit, ui::textOpaque, ui::twoCharacterForm(quiz.gameScore), 571, l.panelTop + 124, 15, 4);
     g.shownCorrect = quiz.gameScore;
   }
   if (g.missCount != g.shownMisses) {
-    ui::drawText(s, kit, ui::textOpaque, twoCharacterForm(g.missCount), 571, l.panelTop + 226, 15, 4);
+    ui::drawText(s, kit, ui::textOpaque, ui::twoCharacterForm(g.missCount), 571, l.panelTop + 226, 15, 4);
     g.shownMisses = g.missCount;
   }
   g.timeUsed += kit.meterTicks;
-  ui::drawText(s, kit, ui::textOpaque, threeCharacterForm(g.timeUsed), 567, l.panelTop + 298, 15, 4);
+  ui::drawText(s, kit, ui::textOpaque, ui::threeCharacterForm(g.timeUsed), 567, l.panelTop + 298, 15, 4);
   ui::showPointer(d, kit);
   kit.meterTicks = 0;
   if (g.questionOutcome == 4) g.questionOutcome = 3;
@@ -188,9 +183,6 @@ void askQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
 }
 
 }  // namespace
-
-std::string twoCharacterForm(int v) { return rightAligned(v, 2); }
-std::string threeCharacterForm(int v) { return rightAligned(v, 3); }
 
 void drawStripes(Device& d, Kit& kit) {
   const Layout& l = kit.layout;

@@ -32,8 +32,4 @@ void drawStripes(Device& d, Kit& kit);
 void meterTick(Device& d, Kit& kit);
 void playSound(Device& d, int kind);
 
-// A whole number right-aligned in two or three characters.
-std::string twoCharacterForm(int v);
-std::string threeCharacterForm(int v);
-
 }  // namespace kvz::quiz

@@ -1,6 +1,5 @@
 #include "ranking/ranking_screen.h"
 
-#include "quiz/game.h"
 #include "ui/buttons.h"
 #include "formats/encoding.h"
 #include "ui/events.h"
@@ -47,8 +46,8 @@ void drawRankingRows(Device& d, Kit& kit, const Ranking& r) {
     const std::string& entry = r.rankingLines[i];
     const std::string name = entry.empty() ? std::string() : entry.substr(0, entry.size() - 1);
     const int points = entry.empty() ? 0 : static_cast<uint8_t>(entry.back());
-    text(d, kit, clippedRow(kit, quiz::twoCharacterForm(i) + ". " + name), listX, y);
-    text(d, kit, quiz::threeCharacterForm(points), 362, y);
+    text(d, kit, clippedRow(kit, ui::twoCharacterForm(i) + ". " + name), listX, y);
+    text(d, kit, ui::threeCharacterForm(points), 362, y);
   }
   ui::savePointerBackground(d, kit);
   ui::drawPointer(d, kit);

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "texts/screen_texts.h"
 #include "ui/kit.h"
 
 namespace kvz::screens {
 
 // Items of the about text; a paragraph is the items up to the next "*", a
 // paragraph "#" is a blank line, "##" ends the text.
-extern const std::array<std::string_view, 28> aboutText;
+using texts::aboutText;
 
 void showAboutScreen(Device& d, Kit& kit);
 

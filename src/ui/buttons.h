@@ -3,9 +3,53 @@
 // 200 and up panels.
 #pragma once
 #include "platform/device.h"
+#include "texts/screen_texts.h"
 #include "ui/kit.h"
 
 namespace kvz::ui {
+
+// The ids of the catalogue. Ids below 100 are labelled buttons, 100..199
+// raised boxes, 200 and up panels; ranges of ids are searched in order.
+namespace button {
+enum Id : int {
+  // The menu.
+  menuQuiz = 1,   // KVIZOTEK: a game
+  menuList = 2,   // LISTA: the ranking
+  menuAbout = 3,  // REČ, DVE...
+  menuEnd = 4,    // KRAJ
+  // The game: the answers A, B, V, G, then DALJE, PREKID and the barefoot
+  // button that ends a game.
+  answerA = 11,
+  answerG = 14,
+  next = 15,
+  breakOff = 16,
+  barefoot = 17,
+  aboutExit = 21,
+  // The ranking screen: DA, NE, IZLAZ and the name field.
+  yes = 31,
+  no = 32,
+  rankingExit = 33,
+  nameField = 34,
+  // Raised boxes: the strip over the play panel, the play panel, the two
+  // opanci and the three counters beside it.
+  menuStrip = 101,
+  playPanel = 102,
+  firstOpanak = 103,
+  secondOpanak = 104,
+  correctCounter = 105,
+  missCounter = 106,
+  timeCounter = 107,
+  // Panels.
+  aboutPanel = 201,
+  rankingPanel = 301,
+  offerPanel = 302,
+};
+}  // namespace button
+
+// A button's label is drawn in this colour with a veil over it while the
+// button cannot be pressed; in this one while it can.
+inline constexpr int labelInactive = colour::blue;
+inline constexpr int labelActive = colour::black;
 
 // Fills kit.buttonBox (and the label for ids below 100) from the catalogue;
 // an unknown id changes only the height (22).
@@ -16,5 +60,8 @@ void showButtonPressed(Device& d, Kit& kit, int id);
 // The first id of firstId..lastId whose box strictly contains the pointer,
 // lastId + 1 when none does.
 int findButtonAtPointer(Kit& kit, int firstId, int lastId);
+// Reads events until a click or Enter finds one of firstId..lastId under the
+// pointer, and returns its id; the button is not yet shown pressed.
+int waitForButton(Device& d, Kit& kit, int firstId, int lastId);
 
 }  // namespace kvz::ui

@@ -7,6 +7,16 @@
 namespace kvz::ui {
 namespace {
 
+// Stand-ins the event reader puts where a key would be: a left click seen,
+// the question's time run out.
+constexpr uint8_t clickMark = 127;
+constexpr uint8_t timeUpMark = 255;
+constexpr int arrowStep = 10;  // pixels an arrow key moves the pointer
+// The farthest right and down the pointer's tip may go.
+constexpr int pointerRightmost = 627, pointerLowest = 441;
+// The pointer's picture, whose background is kept while it is shown.
+constexpr int pointerWidth = 12, pointerHeight = 15;
+
 void discardWaitingKeys(Device& d) {
   while (!platform::pollKey(d).empty()) {
   }
@@ -21,8 +31,8 @@ void readMouseMotion(Device& d, const Kit& kit, int& dx, int& dy) {
 int readMouseButtons(Device& d, const Kit& kit) { return kit.mousePresent != 0 ? d.platform.readMouseButtons() : 0; }
 
 void savePointerBackground(Device& d, Kit& kit) {
-  display::captureImage(d.screen, kit.pointerX, kit.pointerY, kit.pointerX + 11, kit.pointerY + 14,
-                        kit.pointerBackground);
+  display::captureImage(d.screen, kit.pointerX, kit.pointerY, kit.pointerX + pointerWidth - 1,
+                        kit.pointerY + pointerHeight - 1, kit.pointerBackground);
 }
 
 void restorePointerBackground(Device& d, Kit& kit) {
@@ -31,24 +41,39 @@ void restorePointerBackground(Device& d, Kit& kit) {
 
 void drawPointer(Device& d, Kit& kit) {
   if (kit.pointerFrozen) return;
-  kit.pointerWantX = std::clamp(kit.pointerWantX, 0, 627);
-  kit.pointerWantY = std::clamp(kit.pointerWantY, 0, 441);
+  kit.pointerWantX = std::clamp(kit.pointerWantX, 0, pointerRightmost);
+  kit.pointerWantY = std::clamp(kit.pointerWantY, 0, pointerLowest);
   restorePointerBackground(d, kit);
   kit.pointerX = kit.pointerWantX;
   kit.pointerY = kit.pointerWantY;
   savePointerBackground(d, kit);
-  drawText(d.screen, kit, textTransparent, "\x9c\x9d", kit.pointerX, kit.pointerY, 0, 0);
-  drawText(d.screen, kit, textTransparent, "\x9e\x9f", kit.pointerX, kit.pointerY, 15, 0);
+  using namespace fontfile;
+  static constexpr char outline[] = {static_cast<char>(pointerOutlineLeft), static_cast<char>(pointerOutlineRight)};
+  static constexpr char filling[] = {static_cast<char>(pointerFillLeft), static_cast<char>(pointerFillRight)};
+  drawText(d.screen, kit, textTransparent, {outline, 2}, kit.pointerX, kit.pointerY, colour::black, 0);
+  drawText(d.screen, kit, textTransparent, {filling, 2}, kit.pointerX, kit.pointerY, colour::white, 0);
 }
 
-std::string readEvent(Device& d, Kit& kit) {
+std::string Event::text() const {
+  switch (kind) {
+    case Kind::mis: return "mis";
+    case Kind::enter: return "enter";
+    case Kind::vreme: return "vreme";
+    case Kind::jok: return "jok";
+    case Kind::del: return "del";
+    case Kind::key: break;
+  }
+  return key;
+}
+
+Event readEvent(Device& d, Kit& kit) {
   std::string result;
   discardWaitingKeys(d);
   while (result.empty()) {
     platform::waitPoint(d);
     result = platform::pollKey(d);
-    if (kit.meterRedrawn == 1) {
-      kit.meterRedrawn = 0;
+    if (kit.meterRedrawn == meterPointerPending) {
+      kit.meterRedrawn = meterIdle;
       drawPointer(d, kit);
     }
     int dx = 0, dy = 0;
@@ -56,61 +81,47 @@ std::string readEvent(Device& d, Kit& kit) {
     kit.pointerWantX = kit.pointerX + dx;
     kit.pointerWantY = kit.pointerY + dy;
     if (kit.pointerWantX != kit.pointerX || kit.pointerWantY != kit.pointerY) drawPointer(d, kit);
-    if (readMouseButtons(d, kit) == 1) result = "\x7f";
-    if (kit.meterTicks == 40) {
+    if (readMouseButtons(d, kit) == leftButtonDown) result = pckeys::ordinary(clickMark);
+    if (kit.meterTicks == meterSeconds) {
       platform::disableSecondTick(d);
-      result = "\xff";
+      result = pckeys::ordinary(timeUpMark);
     }
   }
   const auto k = static_cast<uint8_t>(result.back());
   if (result.size() == 1) {
-    if (k == 127) {
-      if (readMouseButtons(d, kit) == 1) result = tokenMis;
-    } else if (k == 13) {
-      result = tokenEnter;
-    } else if (k == 255) {
-      result = tokenVreme;
-    }
+    // A click counts only while the button is still down.
+    if (k == clickMark && readMouseButtons(d, kit) == leftButtonDown) return {Event::Kind::mis, {}};
+    if (k == pckeys::enter) return {Event::Kind::enter, {}};
+    if (k == timeUpMark) return {Event::Kind::vreme, {}};
   } else if (result.size() == 2) {
     switch (k) {
-      case 75:
-        kit.pointerWantX -= 10;
-        drawPointer(d, kit);
-        break;
-      case 77:
-        kit.pointerWantX += 10;
-        drawPointer(d, kit);
-        break;
-      case 72:
-        kit.pointerWantY -= 10;
-        drawPointer(d, kit);
-        break;
-      case 80:
-        kit.pointerWantY += 10;
-        drawPointer(d, kit);
-        break;
-      default: result = tokenJok;
+      case pckeys::scanLeft: kit.pointerWantX -= arrowStep; break;
+      case pckeys::scanRight: kit.pointerWantX += arrowStep; break;
+      case pckeys::scanUp: kit.pointerWantY -= arrowStep; break;
+      case pckeys::scanDown: kit.pointerWantY += arrowStep; break;
+      default: return {Event::Kind::jok, {}};
     }
+    drawPointer(d, kit);
   }
-  return result;
+  return {Event::Kind::key, result};
 }
 
-std::string readEntryKey(Device& d, Kit& kit) {
+Event readEntryKey(Device& d, Kit& kit) {
   std::string result;
   discardWaitingKeys(d);
   while (result.empty()) {
     platform::waitPoint(d);
     result = platform::pollKey(d);
-    if (readMouseButtons(d, kit) == 1) result = "\r";
+    if (readMouseButtons(d, kit) == leftButtonDown) result = pckeys::ordinary(pckeys::enter);
   }
   const auto k = static_cast<uint8_t>(result.back());
   const bool extended = result.size() == 2;
-  if (k == 13) return tokenEnter;
-  if (k == 8) return tokenDel;
-  if (k == 83 && extended) return tokenDel;
-  if (k < 32 || k > 126) return tokenJok;
-  if (extended) return tokenJok;
-  return result;
+  if (k == pckeys::enter) return {Event::Kind::enter, {}};
+  if (k == pckeys::backspace) return {Event::Kind::del, {}};
+  if (k == pckeys::scanDelete && extended) return {Event::Kind::del, {}};
+  if (k < pckeys::firstPrintable || k > pckeys::lastPrintable) return {Event::Kind::jok, {}};
+  if (extended) return {Event::Kind::jok, {}};
+  return {Event::Kind::key, result};
 }
 
 }  // namespace kvz::ui

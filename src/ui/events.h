@@ -4,24 +4,33 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/pc_keys.h"
 #include "ui/kit.h"
 
 namespace kvz::ui {
 
-// Tokens of readEvent and readEntryKey.
-inline const std::string tokenMis = "mis";
-inline const std::string tokenEnter = "enter";
-inline const std::string tokenVreme = "vreme";
-inline const std::string tokenJok = "jok";
-inline const std::string tokenDel = "del";
+// What a reader reports, in the program's own words: a left click (mis),
+// Enter, the end of the question's time (vreme), a key the reader has no use
+// for (jok), a deletion in the name field (del), or a key that stands for
+// itself.
+struct Event {
+  enum class Kind { mis, enter, vreme, jok, del, key };
+  Kind kind = Kind::jok;
+  std::string key;  // Kind::key: the key's bytes
 
-// Waits for a left click ("mis"), Enter ("enter"), the end of the question's
-// time ("vreme"), another extended key ("jok") or any other key (itself).
-// Arrow keys move the pointer by 10 and are returned as themselves.
-std::string readEvent(Device& d, Kit& kit);
-// The name field's reader: "enter" (Enter or a left click), "del"
-// (Backspace or Delete), "jok", or a printable character.
-std::string readEntryKey(Device& d, Kit& kit);
+  // A click or Enter: press the button under the pointer.
+  bool isAction() const { return kind == Kind::mis || kind == Kind::enter; }
+  // The token ("mis", "enter", "vreme", "jok", "del") or the key's bytes.
+  std::string text() const;
+};
+
+// Waits for a left click (mis), Enter, the end of the question's time
+// (vreme), another extended key (jok) or any other key (itself). Arrow keys
+// move the pointer by 10 and are returned as themselves.
+Event readEvent(Device& d, Kit& kit);
+// The name field's reader: enter (Enter or a left click), del (Backspace or
+// Delete), jok, or a printable character.
+Event readEntryKey(Device& d, Kit& kit);
 
 void drawPointer(Device& d, Kit& kit);
 void savePointerBackground(Device& d, Kit& kit);
@@ -35,5 +44,7 @@ inline void showPointer(Device& d, Kit& kit) {
 
 void readMouseMotion(Device& d, const Kit& kit, int& dx, int& dy);
 int readMouseButtons(Device& d, const Kit& kit);
+// What readMouseButtons gives with the left button alone down.
+inline constexpr int leftButtonDown = 1;
 
 }  // namespace kvz::ui

@@ -35,6 +35,18 @@ int drawText(Screen& screen, const Kit& kit, int mode, std::string_view text, in
   return pen;
 }
 
+namespace {
+
+std::string rightAligned(int v, size_t width) {
+  std::string digits = std::to_string(v);
+  return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
+}
+
+}  // namespace
+
+std::string twoCharacterForm(int v) { return rightAligned(v, 2); }
+std::string threeCharacterForm(int v) { return rightAligned(v, 3); }
+
 int textWidth(const FontImage& font, std::string_view text) {
   int width = 0;
   for (char ch : text) width += font[fontfile::widthTableOffset + static_cast<uint8_t>(ch)];

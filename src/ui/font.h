@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "platform/screen.h"
@@ -21,5 +22,10 @@ int drawText(Screen& screen, const Kit& kit, int mode, std::string_view text, in
 
 // The sum of the width-table advances of the text's bytes.
 int textWidth(const FontImage& font, std::string_view text);
+
+// A whole number right-aligned in two or three characters, as the counters
+// and the lists show it.
+std::string twoCharacterForm(int v);
+std::string threeCharacterForm(int v);
 
 }  // namespace kvz::ui

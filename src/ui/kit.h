@@ -25,6 +25,14 @@ struct Layout {
   std::array<int, 5> answerRowTop{0, 186, 218, 250, 282};  // rows 1..4
 };
 
+// The time meter: one segment a second, the question's time up after 40.
+inline constexpr int meterSeconds = 40;
+// Kit::meterRedrawn: idle, the tick is drawing (the pointer is hidden), the
+// tick has drawn and the pointer must be drawn again.
+inline constexpr int meterIdle = 0;
+inline constexpr int meterPointerPending = 1;
+inline constexpr int meterDrawing = 2;
+
 struct Kit {
   FontImage fontImage{};
   const FontImage* activeFont = nullptr;

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <map>
 #include <sstream>
+#include <string_view>
+
+#include "platform/pc_keys.h"
 
 namespace kvz::headless {
 namespace {
@@ -32,130 +35,210 @@ bool parseDigits(const std::string& s, size_t pos, size_t count, int& out) {
   return true;
 }
 
-std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-
 const std::map<std::string, std::string>& keyNames() {
+  using namespace pckeys;
   static const std::map<std::string, std::string> names = [] {
-    std::map<std::string, std::string> m{{"enter", "\r"},        {"esc", "\x1b"},         {"tab", "\t"},
-                                         {"backspace", "\b"},    {"space", " "},          {"delete", extended(83)},
-                                         {"left", extended(75)}, {"right", extended(77)}, {"up", extended(72)},
-                                         {"down", extended(80)}, {"home", extended(71)},  {"end", extended(79)},
-                                         {"pgup", extended(73)}, {"pgdn", extended(81)},  {"ins", extended(82)},
-                                         {"f11", extended(133)}, {"f12", extended(134)}};
-    for (int i = 1; i <= 10; ++i) m["f" + std::to_string(i)] = extended(58 + i);
+    std::map<std::string, std::string> m{{"enter", ordinary(enter)},
+                                         {"esc", ordinary(escape)},
+                                         {"tab", ordinary(tab)},
+                                         {"backspace", ordinary(backspace)},
+                                         {"space", " "},
+                                         {"delete", extended(scanDelete)},
+                                         {"left", extended(scanLeft)},
+                                         {"right", extended(scanRight)},
+                                         {"up", extended(scanUp)},
+                                         {"down", extended(scanDown)},
+                                         {"home", extended(scanHome)},
+                                         {"end", extended(scanEnd)},
+                                         {"pgup", extended(scanPageUp)},
+                                         {"pgdn", extended(scanPageDown)},
+                                         {"ins", extended(scanInsert)},
+                                         {"f11", extended(scanF11)},
+                                         {"f12", extended(scanF12)}};
+    for (int i = 0; i < functionKeysInARow; ++i)
+      m["f" + std::to_string(i + 1)] = extended(static_cast<uint8_t>(scanF1 + i));
     return m;
   }();
   return names;
+}
+
+constexpr int64_t moveLimit = 1000000;
+constexpr int64_t longestWaitMs = 86400000;  // a day
+
+// One line being read: its words, the command it makes and the script so far.
+struct Line {
+  const std::string& raw;
+  const std::vector<std::string>& words;
+  Command command;
+  Script& script;
+  bool seenClock = false, seenDate = false;
+
+  const std::string& name() const { return words[0]; }
+  size_t argc() const { return words.size() - 1; }
+  const std::string& onlyArgument() const {
+    static const std::string none;
+    return argc() == 1 ? words[1] : none;
+  }
+  void add(Op op) {
+    command.op = op;
+    script.commands.push_back(command);
+  }
+};
+
+// Each reader returns an error message, empty when the line is sound.
+using Reader = std::string (*)(Line&, Op);
+
+std::string readClock(Line& l, Op) {
+  int hh, mm, ss, cc;
+  const std::string& v = l.onlyArgument();
+  if (l.argc() != 1 || v.size() != 11 || v[2] != ':' || v[5] != ':' || v[8] != '.' || !parseDigits(v, 0, 2, hh) ||
+      !parseDigits(v, 3, 2, mm) || !parseDigits(v, 6, 2, ss) || !parseDigits(v, 9, 2, cc) || hh > 23 || mm > 59 ||
+      ss > 59)
+    return "clock needs a time HH:MM:SS.CC";
+  if (l.seenClock) return "clock given twice";
+  l.seenClock = true;
+  l.script.clockCentiseconds = ((hh * 60 + mm) * 60 + ss) * 100 + cc;
+  return {};
+}
+
+std::string readDate(Line& l, Op) {
+  int month, day;
+  const std::string& v = l.onlyArgument();
+  if (l.argc() != 1 || v.size() != 5 || v[2] != '-' || !parseDigits(v, 0, 2, month) || !parseDigits(v, 3, 2, day) ||
+      month < 1 || month > 12 || day < 1 || day > 31)
+    return "date needs a date MM-DD";
+  if (l.seenDate) return "date given twice";
+  l.seenDate = true;
+  l.script.month = month;
+  l.script.day = day;
+  return {};
+}
+
+std::string readSwitch(Line& l, Op) {
+  if (l.argc() != 0) return l.name() + " takes no argument";
+  bool& flag = l.name() == "nomouse" ? l.script.noMouse : l.script.noVga;
+  if (flag) return l.name() + " given twice";
+  flag = true;
+  return {};
+}
+
+std::string readKey(Line& l, Op op) {
+  if (l.argc() != 1) return "key needs one key name";
+  const std::string& name = l.words[1];
+  const auto it = keyNames().find(name);
+  if (it != keyNames().end()) {
+    l.command.keyBytes = it->second;
+  } else if (name.size() == 1 && name[0] > ' ' && name[0] <= static_cast<char>(pckeys::lastPrintable)) {
+    l.command.keyBytes = name;
+  } else {
+    return "unknown key '" + name + "'";
+  }
+  l.add(op);
+  return {};
+}
+
+// The text is everything after "type" and one blank, each byte one key.
+std::string readType(Line& l, Op op) {
+  const size_t start = l.raw.find("type") + 5;
+  if (start > l.raw.size() || l.raw.size() <= start - 1 || l.raw[start - 1] != ' ')
+    return "type needs a text after one blank";
+  const std::string textToType = l.raw.substr(start);
+  if (textToType.empty()) return "type needs a text after one blank";
+  for (char ch : textToType) {
+    if (ch < ' ' || ch > '~') return "type text holds a character other than printable ASCII";
+    l.command.keyBytes = std::string(1, ch);
+    l.add(op);
+  }
+  return {};
+}
+
+std::string readMove(Line& l, Op op) {
+  int64_t dx, dy;
+  if (l.argc() != 2 || !parseInt(l.words[1], dx) || !parseInt(l.words[2], dy))
+    return "move needs two whole numbers DX DY";
+  if (dx < -moveLimit || dx > moveLimit || dy < -moveLimit || dy > moveLimit) return "move counts out of range";
+  l.command.dx = static_cast<int>(dx);
+  l.command.dy = static_cast<int>(dy);
+  l.add(op);
+  return {};
+}
+
+std::string readWait(Line& l, Op op) {
+  int64_t ms;
+  if (l.argc() != 1 || !parseInt(l.words[1], ms)) return "wait needs a number of milliseconds";
+  if (ms < 1 || ms > longestWaitMs) return "wait must be 1 to 86400000 ms";
+  l.command.ms = ms;
+  l.add(op);
+  return {};
+}
+
+std::string readFileName(Line& l, Op op) {
+  if (l.argc() != 1) return l.name() + " needs one file name";
+  l.command.file = l.words[1];
+  l.add(op);
+  return {};
+}
+
+std::string readPlain(Line& l, Op op) {
+  if (l.argc() != 0) return l.name() + " takes no argument";
+  l.add(op);
+  return {};
+}
+
+struct CommandSpec {
+  std::string_view name;
+  bool setUp;  // only before every other command
+  Reader read;
+  Op op;
+};
+
+constexpr CommandSpec commandTable[] = {
+    {"clock", true, readClock, Op::key},      {"date", true, readDate, Op::key},
+    {"nomouse", true, readSwitch, Op::key},   {"novga", true, readSwitch, Op::key},
+    {"key", false, readKey, Op::key},         {"type", false, readType, Op::key},
+    {"move", false, readMove, Op::move},      {"wait", false, readWait, Op::wait},
+    {"shot", false, readFileName, Op::shot},  {"sounds", false, readFileName, Op::sounds},
+    {"press", false, readPlain, Op::press},   {"release", false, readPlain, Op::release},
+    {"rpress", false, readPlain, Op::rpress}, {"rrelease", false, readPlain, Op::rrelease},
+    {"click", false, readPlain, Op::click},   {"close", false, readPlain, Op::close},
+};
+
+const CommandSpec* findCommand(const std::string& name) {
+  for (const CommandSpec& spec : commandTable)
+    if (spec.name == name) return &spec;
+  return nullptr;
 }
 
 }  // namespace
 
 ParseResult parseScript(const std::string& text, const std::string& scriptName) {
   ParseResult result;
-  Script& s = result.script;
   bool seenOther = false, seenClock = false, seenDate = false;
   std::istringstream in(text);
   std::string raw;
   int lineNumber = 0;
-  auto fail = [&](const std::string& message) {
-    result.error = scriptName + ":" + std::to_string(lineNumber) + ": " + message;
-    return result;
-  };
   while (std::getline(in, raw)) {
     ++lineNumber;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     const std::vector<std::string> words = splitWords(raw);
     if (words.empty() || words[0][0] == '#') continue;
-    const std::string& name = words[0];
-    const size_t argc = words.size() - 1;
-    auto expectArgs = [&](size_t n) { return argc == n; };
-    Command c;
-    c.line = lineNumber;
-    if (name == "clock" || name == "date" || name == "nomouse" || name == "novga") {
-      if (seenOther) return fail("set-up command '" + name + "' after other commands");
-      if (name == "clock") {
-        int hh, mm, ss, cc;
-        const std::string& v = argc == 1 ? words[1] : std::string();
-        if (!expectArgs(1) || v.size() != 11 || v[2] != ':' || v[5] != ':' || v[8] != '.' ||
-            !parseDigits(v, 0, 2, hh) || !parseDigits(v, 3, 2, mm) || !parseDigits(v, 6, 2, ss) ||
-            !parseDigits(v, 9, 2, cc) || hh > 23 || mm > 59 || ss > 59)
-          return fail("clock needs a time HH:MM:SS.CC");
-        if (seenClock) return fail("clock given twice");
-        seenClock = true;
-        s.clockCentiseconds = ((hh * 60 + mm) * 60 + ss) * 100 + cc;
-      } else if (name == "date") {
-        int month, day;
-        const std::string& v = argc == 1 ? words[1] : std::string();
-        if (!expectArgs(1) || v.size() != 5 || v[2] != '-' || !parseDigits(v, 0, 2, month) ||
-            !parseDigits(v, 3, 2, day) || month < 1 || month > 12 || day < 1 || day > 31)
-          return fail("date needs a date MM-DD");
-        if (seenDate) return fail("date given twice");
-        seenDate = true;
-        s.month = month;
-        s.day = day;
-      } else {
-        if (!expectArgs(0)) return fail(name + " takes no argument");
-        bool& flag = name == "nomouse" ? s.noMouse : s.noVga;
-        if (flag) return fail(name + " given twice");
-        flag = true;
-      }
-      continue;
-    }
-    seenOther = true;
-    if (name == "key") {
-      if (!expectArgs(1)) return fail("key needs one key name");
-      const auto it = keyNames().find(words[1]);
-      if (it != keyNames().end()) {
-        c.keyBytes = it->second;
-      } else if (words[1].size() == 1 && words[1][0] > ' ' && words[1][0] < 127) {
-        c.keyBytes = words[1];
-      } else {
-        return fail("unknown key '" + words[1] + "'");
-      }
-      s.commands.push_back(c);
-    } else if (name == "type") {
-      const size_t start = raw.find("type") + 5;
-      if (start > raw.size() || raw.size() <= start - 1 || raw[start - 1] != ' ')
-        return fail("type needs a text after one blank");
-      const std::string textToType = raw.substr(start);
-      if (textToType.empty()) return fail("type needs a text after one blank");
-      for (char ch : textToType) {
-        if (ch < ' ' || ch > '~') return fail("type text holds a character other than printable ASCII");
-        Command k = c;
-        k.op = Op::key;
-        k.keyBytes = std::string(1, ch);
-        s.commands.push_back(k);
-      }
-    } else if (name == "move") {
-      int64_t dx, dy;
-      if (!expectArgs(2) || !parseInt(words[1], dx) || !parseInt(words[2], dy))
-        return fail("move needs two whole numbers DX DY");
-      if (dx < -1000000 || dx > 1000000 || dy < -1000000 || dy > 1000000) return fail("move counts out of range");
-      c.op = Op::move;
-      c.dx = static_cast<int>(dx);
-      c.dy = static_cast<int>(dy);
-      s.commands.push_back(c);
-    } else if (name == "wait") {
-      int64_t ms;
-      if (!expectArgs(1) || !parseInt(words[1], ms)) return fail("wait needs a number of milliseconds");
-      if (ms < 1 || ms > 86400000) return fail("wait must be 1 to 86400000 ms");
-      c.op = Op::wait;
-      c.ms = ms;
-      s.commands.push_back(c);
-    } else if (name == "shot" || name == "sounds") {
-      if (!expectArgs(1)) return fail(name + " needs one file name");
-      c.op = name == "shot" ? Op::shot : Op::sounds;
-      c.file = words[1];
-      s.commands.push_back(c);
+    const CommandSpec* spec = findCommand(words[0]);
+    std::string error;
+    if (!spec) {
+      error = "unknown command '" + words[0] + "'";
+    } else if (spec->setUp && seenOther) {
+      error = "set-up command '" + words[0] + "' after other commands";
     } else {
-      static const std::map<std::string, Op> plain{{"press", Op::press},   {"release", Op::release},
-                                                   {"rpress", Op::rpress}, {"rrelease", Op::rrelease},
-                                                   {"click", Op::click},   {"close", Op::close}};
-      const auto it = plain.find(name);
-      if (it == plain.end()) return fail("unknown command '" + name + "'");
-      if (!expectArgs(0)) return fail(name + " takes no argument");
-      c.op = it->second;
-      s.commands.push_back(c);
+      seenOther = seenOther || !spec->setUp;
+      Line line{raw, words, Command{}, result.script, seenClock, seenDate};
+      line.command.line = lineNumber;
+      error = spec->read(line, spec->op);
+      seenClock = line.seenClock;
+      seenDate = line.seenDate;
+    }
+    if (!error.empty()) {
+      result.error = scriptName + ":" + std::to_string(lineNumber) + ": " + error;
+      return result;
     }
   }
   return result;

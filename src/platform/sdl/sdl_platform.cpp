@@ -10,37 +10,37 @@
 
 #include "platform/screen.h"
 #include "formats/encoding.h"
+#include "platform/pc_keys.h"
 
 namespace kvz::sdl {
 namespace {
 
 constexpr uint64_t clickLatchMs = 250;
 
-std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
-
 // The bytes a PC keyboard gives for keys that produce no text.
 std::string keyBytes(SDL_Keycode key) {
+  using namespace pckeys;
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_UP: return extended(72);
-    case SDLK_DOWN: return extended(80);
-    case SDLK_LEFT: return extended(75);
-    case SDLK_RIGHT: return extended(77);
-    case SDLK_HOME: return extended(71);
-    case SDLK_END: return extended(79);
-    case SDLK_PAGEUP: return extended(73);
-    case SDLK_PAGEDOWN: return extended(81);
-    case SDLK_INSERT: return extended(82);
-    case SDLK_DELETE: return extended(83);
-    case SDLK_F11: return extended(133);
-    case SDLK_F12: return extended(134);
+    case SDLK_KP_ENTER: return ordinary(enter);
+    case SDLK_BACKSPACE: return ordinary(backspace);
+    case SDLK_TAB: return ordinary(tab);
+    case SDLK_ESCAPE: return ordinary(escape);
+    case SDLK_UP: return extended(scanUp);
+    case SDLK_DOWN: return extended(scanDown);
+    case SDLK_LEFT: return extended(scanLeft);
+    case SDLK_RIGHT: return extended(scanRight);
+    case SDLK_HOME: return extended(scanHome);
+    case SDLK_END: return extended(scanEnd);
+    case SDLK_PAGEUP: return extended(scanPageUp);
+    case SDLK_PAGEDOWN: return extended(scanPageDown);
+    case SDLK_INSERT: return extended(scanInsert);
+    case SDLK_DELETE: return extended(scanDelete);
+    case SDLK_F11: return extended(scanF11);
+    case SDLK_F12: return extended(scanF12);
     default: break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(59 + (key - SDLK_F1));
+  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(static_cast<uint8_t>(scanF1 + (key - SDLK_F1)));
   return {};
 }
 

@@ -18,6 +18,9 @@ class SdlPlatform final : public Platform {
  public:
   SdlPlatform();
   ~SdlPlatform() override;
+  // It owns the window, the renderer and the audio device.
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   bool openGraphics() override;
   void closeGraphics() override;
