@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +16,10 @@ namespace kvz::sdl {
 namespace {
 
 constexpr uint64_t clickLatchMs = 250;
+
+// A hang-up or quit signal ends the program as a close of its window does:
+// passed on as the termination signal that SDL turns into a quit event.
+void endAsTerminated(int) { raise(SIGTERM); }
 
 std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
@@ -49,6 +54,7 @@ std::string keyBytes(SDL_Keycode key) {
 SdlPlatform::SdlPlatform() {
   // For the benchmarks: the monotonic time of every presented frame.
   if (const char* log = std::getenv("KVIZOTEK_PRESENT_LOG")) presentLog_ = std::fopen(log, "w");
+  for (int sig : {SIGHUP, SIGQUIT}) std::signal(sig, endAsTerminated);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
