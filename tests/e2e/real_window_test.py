@@ -235,6 +235,15 @@ def interrupted(display, args, work, name, interrupt):
     expect_ranking(data_dir, name)
 
 
+def display_lost(args, work):
+    """The X server going away in a game takes the window-close path."""
+    own = open_display()
+    try:
+        interrupted(own, args, work, "display lost in a game", lambda g: own.server.kill())
+    finally:
+        own.server.wait(10)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
@@ -250,6 +259,7 @@ def main():
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             interrupted(display, args, work, f"{sig.name} in a game", lambda g, sig=sig: g.process.send_signal(sig))
+        display_lost(args, work)
     except Failure as failure:
         print(f"FAILED: {failure} (files in {work})")
         return 1
