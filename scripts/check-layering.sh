@@ -1,10 +1,11 @@
 #!/bin/sh
 # Fails when a file includes a subsystem its layer must not see: the file
-# formats see only themselves; the platform layer sees the formats (its
-# backends' program entries also the shell that they start); the kit (ui)
-# sees the platform; the quiz, the ranking and the screens see the kit but
-# not one another; the shell sees everything; the data tools see only the
-# formats. SDL is included only in src/platform/sdl.
+# formats see only themselves and the fixed screen texts only the formats;
+# the platform layer sees the formats (its backends' program entries also
+# the shell that they start); the kit (ui) sees the platform and the texts;
+# the quiz, the ranking and the screens see the kit but not one another; the
+# shell sees everything; the data tools see only the formats and the texts.
+# SDL is included only in src/platform/sdl.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,14 +14,15 @@ status=0
 allowed() {
   case "$1" in
     src/formats/*) echo "formats" ;;
+    src/texts/*) echo "texts formats" ;;
     src/platform/*/main.cpp) echo "platform formats shell" ;;
     src/platform/*) echo "platform formats" ;;
-    src/ui/*) echo "ui platform formats" ;;
-    src/quiz/*) echo "quiz ui platform formats" ;;
-    src/ranking/*) echo "ranking ui platform formats" ;;
-    src/screens/*) echo "screens ui platform formats" ;;
-    src/shell/*) echo "shell screens ranking quiz ui platform formats" ;;
-    tools/*) echo "formats" ;;
+    src/ui/*) echo "ui texts platform formats" ;;
+    src/quiz/*) echo "quiz ui texts platform formats" ;;
+    src/ranking/*) echo "ranking ui texts platform formats" ;;
+    src/screens/*) echo "screens ui texts platform formats" ;;
+    src/shell/*) echo "shell screens ranking quiz ui texts platform formats" ;;
+    tools/*) echo "texts formats" ;;
     *) echo "*" ;;
   esac
 }

@@ -183,7 +183,7 @@ TEST(Buttons, HitTestIsStrictOnAllFourEdgesAndTakesTheLowestId) {
 std::string readWith(const std::string& script, Kit* kitOut = nullptr, int meterTicks = 0) {
   KitFixture f(script);
   f.kit.meterTicks = meterTicks;
-  std::string token = ui::readEvent(*f.device, f.kit);
+  std::string token = ui::readEvent(*f.device, f.kit).text();
   if (kitOut) *kitOut = f.kit;
   return token;
 }
@@ -202,16 +202,16 @@ TEST(Events, TokensOfTheEventReader) {
 
 TEST(Events, ClickIsALevelAndWinsOverAKeyButLosesToTheTimeOut) {
   KitFixture f("press");
-  EXPECT_EQ(ui::readEvent(*f.device, f.kit), "mis");
+  EXPECT_EQ(ui::readEvent(*f.device, f.kit).text(), "mis");
   f.feed("wait 10");
-  EXPECT_EQ(ui::readEvent(*f.device, f.kit), "mis");
+  EXPECT_EQ(ui::readEvent(*f.device, f.kit).text(), "mis");
   f.feed("key q");
-  EXPECT_EQ(ui::readEvent(*f.device, f.kit), "mis");
+  EXPECT_EQ(ui::readEvent(*f.device, f.kit).text(), "mis");
   EXPECT_EQ(f.platform->pollKey(), "");  // the key was read in that pass and lost
   f.kit.meterTicks = 40;
   platform::enableSecondTick(*f.device);
   f.feed("wait 10");
-  EXPECT_EQ(ui::readEvent(*f.device, f.kit), "vreme");
+  EXPECT_EQ(ui::readEvent(*f.device, f.kit).text(), "vreme");
   EXPECT_FALSE(f.device->tick.enabled);  // the time-out switches the tick off
 }
 
@@ -230,7 +230,7 @@ TEST(Events, ReadersRedrawThePointerAfterATick) {
   });
   platform::enableSecondTick(*f.device);
   f.feed("wait 1000\nkey x");
-  EXPECT_EQ(ui::readEvent(*f.device, f.kit), "x");
+  EXPECT_EQ(ui::readEvent(*f.device, f.kit).text(), "x");
   EXPECT_EQ(f.kit.meterRedrawn, 0);
   EXPECT_EQ(f.screen().at(300, 300), 0);  // the pointer's tip
   f.feed("press\nwait 1000\nrpress");
@@ -245,7 +245,7 @@ TEST(Events, KeysTypedWhileBusyAreDiscardedWhenAReaderStarts) {
   f.feed("key a\nkey b\nkey enter");
   for (int i = 0; i < 3; ++i) platform::waitPoint(*f.device);  // typed before the reader runs
   f.feed("key c");
-  EXPECT_EQ(ui::readEvent(*f.device, f.kit), "c");
+  EXPECT_EQ(ui::readEvent(*f.device, f.kit).text(), "c");
 }
 
 TEST(Events, PointerMovesClampedByMouseAndArrows) {
@@ -278,7 +278,7 @@ TEST(Events, FrozenPointerIsNeitherMovedNorDrawnAndMotionIsNotKept) {
   f.kit.pointerFrozen = true;
   const Screen before = f.screen();
   f.feed("move 100 100\nkey x");
-  EXPECT_EQ(ui::readEvent(*f.device, f.kit), "x");
+  EXPECT_EQ(ui::readEvent(*f.device, f.kit).text(), "x");
   EXPECT_EQ(f.kit.pointerX, 0);
   EXPECT_EQ(f.screen().pixels, before.pixels);
   f.kit.pointerFrozen = false;
@@ -306,7 +306,7 @@ TEST(Events, PointerIsDrawnFromItsGlyphsAndHiddenByItsBackground) {
 
 std::string entryWith(const std::string& script) {
   KitFixture f(script);
-  return ui::readEntryKey(*f.device, f.kit);
+  return ui::readEntryKey(*f.device, f.kit).text();
 }
 
 TEST(Events, TokensOfTheNameFieldReader) {

@@ -33,16 +33,14 @@ struct Device {
   // The one image buffer shared by the picture loads and the button press
   // animation (26500 words).
   ImageBuffer pictureBuffer{53000};
+  // Where the data files are: empty for the current directory.
+  std::string dataDirectory;
 };
 
 struct Note {
   int hz;  // 0 for the rest after a note
   double ms;
 };
-
-// Put in front of every data file name: empty, so every file is taken from
-// the current directory.
-inline const std::string dataDirectory;
 
 namespace platform {
 

@@ -13,153 +13,181 @@
 namespace kvz::quiz {
 namespace {
 
-bool isAction(const std::string& token) { return token == ui::tokenMis || token == ui::tokenEnter; }
+using namespace ui::button;
+using Outcome = QuestionOutcome;
 
 enum class AfterQuestion { nextQuestion, finishWait, leave };
+
+// The counters beside the play panel: their red fields and where the numbers
+// stand in them.
+constexpr int correctFieldTop = 122, missFieldTop = 224, timeFieldTop = 296;
+constexpr int twoDigitX = 571, threeDigitX = 567;
+constexpr int fieldTextDrop = 2;
+// The verdict line on the white stripe, the paragraphs below it.
+constexpr int verdictDrop = 150, lossDrop = 172;
+constexpr int lossLineChars = 59;
+// The time meter under the panel.
+constexpr int meterTop = 410, meterBottom = 422;
+constexpr int meterStep = 15;
+constexpr int meterRedAfter = 30;  // seconds; the last ten are drawn red
+// The misses that cost the first opanak and both.
+constexpr int firstOpanakMisses = 3, bothOpanciMisses = 6;
+
+void drawText(Device& d, Kit& kit, const texts::PlacedText& t, int y, int fg, int bg) {
+  ui::drawText(d.screen, kit, ui::textOpaque, t.bytes, t.x, y, fg, bg);
+}
 
 void drawSideColumn(Device& d, Kit& kit) {
   Screen& s = d.screen;
   const int top = kit.layout.panelTop;
-  auto label = [&](std::string_view t, int x, int y) { ui::drawText(s, kit, ui::textOpaque, t, x, y, 14, 8); };
-  auto field = [&](std::string_view t, int x, int y) { ui::drawText(s, kit, ui::textOpaque, t, x, y, 15, 4); };
-  label("Broj ta~nih", 535, top + 90);
-  label("odgovora", 546, top + 105);
-  display::fillBox(s, 569, top + 122, 589, top + 139, 4);
-  field(" 0", 571, top + 124);
-  label("Broj", 563, top + 162);
-  label("neta~nih i", 537, top + 177);
-  label("neiskazanih", 534, top + 192);
-  label("odgovora", 548, top + 207);
-  display::fillBox(s, 569, top + 224, 589, top + 241, 4);
-  field(" 0", 571, top + 226);
-  label("Utro{\273eno", 542, top + 263);
-  label("vrem\255e", 558, top + 279);
-  display::fillBox(s, 564, top + 296, 593, top + 313, 4);
-  field("  0", 567, top + 298);
+  auto label = [&](const texts::PlacedText& t, int y) {
+    drawText(d, kit, t, top + y, colour::yellow, colour::darkGrey);
+  };
+  auto field = [&](std::string_view t, int x, int y) {
+    ui::drawText(s, kit, ui::textOpaque, t, x, top + y + fieldTextDrop, colour::white, colour::red);
+  };
+  label(texts::correctLabel1, 90);
+  label(texts::correctLabel2, 105);
+  display::fillBox(s, 569, top + correctFieldTop, 589, top + 139, colour::red);
+  field(" 0", twoDigitX, correctFieldTop);
+  label(texts::missLabel1, 162);
+  label(texts::missLabel2, 177);
+  label(texts::missLabel3, 192);
+  label(texts::missLabel4, 207);
+  display::fillBox(s, 569, top + missFieldTop, 589, top + 241, colour::red);
+  field(" 0", twoDigitX, missFieldTop);
+  label(texts::timeLabel1, 263);
+  label(texts::timeLabel2, 279);
+  display::fillBox(s, 564, top + timeFieldTop, 593, top + 313, colour::red);
+  field("  0", threeDigitX, timeFieldTop);
+}
+
+void drawCounter(Device& d, Kit& kit, const std::string& digits, int x, int fieldTop) {
+  ui::drawText(d.screen, kit, ui::textOpaque, digits, x, kit.layout.panelTop + fieldTop + fieldTextDrop, colour::white,
+               colour::red);
 }
 
 // Waits in the answer phase until the question is answered, skipped, broken
 // off or its time runs out.
 void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
-  g.questionOutcome = 0;
+  g.questionOutcome = Outcome::none;
   for (;;) {
-    const std::string token = ui::readEvent(d, kit);
-    if (token == ui::tokenVreme) {
-      g.questionOutcome = 4;
+    const ui::Event e = ui::readEvent(d, kit);
+    if (e.kind == ui::Event::Kind::vreme) {
+      g.questionOutcome = Outcome::timeUp;
       return;
     }
-    if (!isAction(token)) continue;
-    g.chosenButton = ui::findButtonAtPointer(kit, 11, 16);
-    if (g.lastAnswerButton < g.chosenButton && g.chosenButton < 15) {
-      g.questionOutcome = 0;
-    } else if (g.chosenButton == 17) {
-      g.questionOutcome = 0;
-    } else if (g.chosenButton == 16) {
-      ui::showButtonPressed(d, kit, 16);
-      g.questionOutcome = 1;
+    if (!e.isAction()) continue;
+    g.chosenButton = ui::findButtonAtPointer(kit, answerA, breakOff);
+    if (g.lastAnswerButton < g.chosenButton && g.chosenButton < next) {
+      g.questionOutcome = Outcome::none;
+    } else if (g.chosenButton == barefoot) {
+      g.questionOutcome = Outcome::none;
+    } else if (g.chosenButton == breakOff) {
+      ui::showButtonPressed(d, kit, breakOff);
+      g.questionOutcome = Outcome::brokenOff;
       quiz.gameScore = 0;
-    } else if (g.chosenButton == 15) {
-      g.questionOutcome = 3;
-      ui::showButtonPressed(d, kit, 15);
+    } else if (g.chosenButton == next) {
+      g.questionOutcome = Outcome::skipped;
+      ui::showButtonPressed(d, kit, next);
     } else {
-      g.questionOutcome = 2;
+      g.questionOutcome = Outcome::answered;
       ui::showButtonPressed(d, kit, g.chosenButton);
-      for (int id = 11; id <= g.lastAnswerButton; ++id)
-        if (id != g.chosenButton) ui::drawButton(d, kit, id, 1, 7);
+      for (int id = answerA; id <= g.lastAnswerButton; ++id)
+        if (id != g.chosenButton) ui::drawButton(d, kit, id, ui::labelInactive, colour::lightGrey);
     }
-    if (g.questionOutcome > 0) {
+    if (g.questionOutcome != Outcome::none) {
       platform::disableSecondTick(d);
       return;
     }
   }
 }
 
-AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
+// The verdict line for the outcome, counting the answer as right or missed.
+std::string judgeAnswer(Quiz& quiz, GameState& g) {
+  const std::string correctLine =
+      std::string(texts::correctAnswerIs) + std::string(texts::answerLetters[quiz.correctSlot - 2]);
+  if (g.questionOutcome == Outcome::answered && g.chosenButton == answerA - 2 + quiz.correctSlot) {
+    ++quiz.gameScore;
+    return std::string(texts::rightVerdict.bytes);
+  }
+  ++g.missCount;
+  if (g.questionOutcome == Outcome::skipped) return std::string(texts::skipVerdict.bytes) + correctLine;
+  if (g.questionOutcome == Outcome::answered) return std::string(texts::missVerdict.bytes) + correctLine;
+  return std::string(texts::timeUpVerdict.bytes) + correctLine;
+}
+
+// The verdict and the counters that changed.
+void showVerdict(Device& d, Kit& kit, Quiz& quiz, GameState& g, const std::string& verdict) {
   const Layout& l = kit.layout;
-  Screen& s = d.screen;
-  if (g.questionOutcome == 1) {
+  ui::hidePointer(d, kit);
+  ui::drawText(d.screen, kit, ui::textOpaque, verdict, texts::rightVerdict.x, l.answerRowTop[1] + verdictDrop,
+               colour::black, colour::white);
+  if (quiz.gameScore != g.shownCorrect) {
+    drawCounter(d, kit, ui::twoCharacterForm(quiz.gameScore), twoDigitX, correctFieldTop);
+    g.shownCorrect = quiz.gameScore;
+  }
+  if (g.missCount != g.shownMisses) {
+    drawCounter(d, kit, ui::twoCharacterForm(g.missCount), twoDigitX, missFieldTop);
+    g.shownMisses = g.missCount;
+  }
+  g.timeUsed += kit.meterTicks;
+  drawCounter(d, kit, ui::threeCharacterForm(g.timeUsed), threeDigitX, timeFieldTop);
+  ui::showPointer(d, kit);
+}
+
+// The third miss costs one opanak; the sixth both, and ends the game.
+// Returns whether the game is over.
+bool loseOpanci(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
+  const Layout& l = kit.layout;
+  const int misses = g.questionNumber - quiz.gameScore;
+  if (misses == firstOpanakMisses && !g.firstOpanakLost) {
+    kit.textLineY = l.answerRowTop[1] + lossDrop;
+    ui::printParagraph(d, kit, texts::rightVerdict.x, texts::firstOpanakLost, lossLineChars, colour::red,
+                       colour::white);
+    ui::drawButton(d, kit, firstOpanak, ui::labelActive, colour::lightGrey);
+    g.firstOpanakLost = true;
+    g.opanciLeft = 1;
+    playSound(d, GameSound::opanakLost);
+  }
+  if (misses != bothOpanciMisses) return false;
+  kit.textLineY = l.answerRowTop[1] + lossDrop;
+  ui::printParagraph(d, kit, texts::rightVerdict.x, texts::bothOpanciLost, lossLineChars, colour::red, colour::white);
+  ui::drawButton(d, kit, next, ui::labelInactive, colour::lightGrey);
+  ui::drawButton(d, kit, breakOff, ui::labelInactive, colour::lightGrey);
+  ui::drawButton(d, kit, secondOpanak, ui::labelActive, colour::lightGrey);
+  ui::drawButton(d, kit, barefoot, ui::labelActive, colour::lightGrey);
+  g.opanciLeft = 0;
+  g.questionNumber = gameLength;
+  playSound(d, GameSound::opanakLost);
+  return true;
+}
+
+AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
+  if (g.questionOutcome == Outcome::brokenOff) {
     quiz.gameScore = 0;
     // A fortieth second that passed while the break-off was held down would
     // otherwise make every later reader report a time-out instead of a click.
     kit.meterTicks = 0;
     return AfterQuestion::leave;
   }
-  static constexpr const char* letters[] = {"A.", "B.", "V.", "G."};
-  const std::string correctLine = std::string("Ta~an je odgovor ") + letters[quiz.correctSlot - 2];
-  std::string message;
-  if (g.questionOutcome == 3) {
-    message = "Niste odgovorili. " + correctLine;
-    ++g.missCount;
-  } else if (g.questionOutcome == 2) {
-    if (g.chosenButton == quiz.correctSlot + 9) {
-      message = "Odgovor je ta~an!";
-      ++quiz.gameScore;
-    } else {
-      message = "Pogre{\273ili ste! " + correctLine;
-      ++g.missCount;
-    }
-  } else {
-    message = "Vrem\255e za odgovor je isteklo! " + correctLine;
-    ++g.missCount;
-  }
-  ui::hidePointer(d, kit);
-  ui::drawText(s, kit, ui::textOpaque, message, l.panelLeft + 45, l.answerRowTop[1] + 150, 0, 15);
-  if (quiz.gameScore != g.shownCorrect) {
-    ui::drawText(s, kit, ui::textOpaque, ui::twoCharacterForm(quiz.gameScore), 571, l.panelTop + 124, 15, 4);
-    g.shownCorrect = quiz.gameScore;
-  }
-  if (g.missCount != g.shownMisses) {
-    ui::drawText(s, kit, ui::textOpaque, ui::twoCharacterForm(g.missCount), 571, l.panelTop + 226, 15, 4);
-    g.shownMisses = g.missCount;
-  }
-  g.timeUsed += kit.meterTicks;
-  ui::drawText(s, kit, ui::textOpaque, ui::threeCharacterForm(g.timeUsed), 567, l.panelTop + 298, 15, 4);
-  ui::showPointer(d, kit);
+  showVerdict(d, kit, quiz, g, judgeAnswer(quiz, g));
   kit.meterTicks = 0;
-  if (g.questionOutcome == 4) g.questionOutcome = 3;
-  if (g.questionOutcome == 3) {
-    for (int id = 11; id <= g.lastAnswerButton; ++id) ui::drawButton(d, kit, id, 1, 7);
-    ui::drawButton(d, kit, 15, 0, 7);
+  if (g.questionOutcome == Outcome::timeUp) g.questionOutcome = Outcome::skipped;
+  if (g.questionOutcome == Outcome::skipped) {
+    for (int id = answerA; id <= g.lastAnswerButton; ++id)
+      ui::drawButton(d, kit, id, ui::labelInactive, colour::lightGrey);
+    ui::drawButton(d, kit, next, ui::labelActive, colour::lightGrey);
   }
-  const int misses = g.questionNumber - quiz.gameScore;
-  if (misses == 3 && !g.firstOpanakLost) {
-    kit.textLineY = l.answerRowTop[1] + 172;
-    ui::printParagraph(d, kit, l.panelLeft + 45,
-                       "Ovo je tre}e pitaw\267e bez ta~nog odgovora. Izgubili ste jedan opanak.", 59, 4, 15);
-    ui::drawButton(d, kit, 103, 0, 7);
-    g.firstOpanakLost = true;
-    g.opanciLeft = 1;
-    playSound(d, 2);
+  if (loseOpanci(d, kit, quiz, g)) return AfterQuestion::finishWait;
+  g.chosenButton = ui::waitForButton(d, kit, next, breakOff);
+  ui::showButtonPressed(d, kit, g.chosenButton);
+  if (g.chosenButton == breakOff) {
+    quiz.gameScore = 0;
+    return AfterQuestion::leave;
   }
-  if (misses == 6) {
-    kit.textLineY = l.answerRowTop[1] + 172;
-    ui::printParagraph(d, kit, l.panelLeft + 45,
-                       "Ovo je {\273esto pitaw\267e na koje niste ta~no odgovorili. Izgubili ste oba opanka.", 59, 4,
-                       15);
-    ui::drawButton(d, kit, 15, 1, 7);
-    ui::drawButton(d, kit, 16, 1, 7);
-    ui::drawButton(d, kit, 104, 0, 7);
-    ui::drawButton(d, kit, 17, 0, 7);
-    g.opanciLeft = 0;
-    g.questionNumber = gameLength;
-    playSound(d, 2);
-    return AfterQuestion::finishWait;
-  }
-  for (;;) {
-    const std::string token = ui::readEvent(d, kit);
-    if (!isAction(token)) continue;
-    g.chosenButton = ui::findButtonAtPointer(kit, 15, 16);
-    if (g.chosenButton == 16) {
-      ui::showButtonPressed(d, kit, 16);
-      quiz.gameScore = 0;
-      return AfterQuestion::leave;
-    }
-    if (g.chosenButton == 15) {
-      ui::showButtonPressed(d, kit, 15);
-      ui::drawButton(d, kit, 15, 0, 7);
-      return AfterQuestion::nextQuestion;
-    }
-  }
+  ui::drawButton(d, kit, next, ui::labelActive, colour::lightGrey);
+  return AfterQuestion::nextQuestion;
 }
 
 void askQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
@@ -167,15 +195,16 @@ void askQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   Screen& s = d.screen;
   const std::string& record = quiz.bank.questionTexts[quiz.selection.gameQuestions[g.questionNumber]];
   const int n = record.empty() ? 0 : static_cast<uint8_t>(record[0]);
-  g.lastAnswerButton = n + 10;
-  for (int id = 11; id <= g.lastAnswerButton; ++id) ui::drawButton(d, kit, id, 0, 7);
-  ui::drawButton(d, kit, 15, 0, 7);
-  ui::drawButton(d, kit, 16, 0, 7);
-  display::fillBox(s, l.panelLeft - 4, l.panelTop + 410, l.panelLeft + 621, l.panelTop + 422, 7);
-  display::drawBox(s, l.panelLeft, l.panelTop + 410, l.panelLeft + 616, l.panelTop + 422, 14);
+  g.lastAnswerButton = answerA - 1 + n;
+  for (int id = answerA; id <= g.lastAnswerButton; ++id) ui::drawButton(d, kit, id, ui::labelActive, colour::lightGrey);
+  ui::drawButton(d, kit, next, ui::labelActive, colour::lightGrey);
+  ui::drawButton(d, kit, breakOff, ui::labelActive, colour::lightGrey);
+  display::fillBox(s, l.panelLeft - 4, l.panelTop + meterTop, l.panelLeft + 621, l.panelTop + meterBottom,
+                   colour::lightGrey);
+  display::drawBox(s, l.panelLeft, l.panelTop + meterTop, l.panelLeft + 616, l.panelTop + meterBottom, colour::yellow);
   kit.textLineY = l.panelTop + 25;
-  ui::drawText(s, kit, 1, "PITAW\227E BROJ " + std::to_string(g.questionNumber), l.panelLeft + 15, kit.textLineY, 14,
-               4);
+  ui::drawText(s, kit, 1, std::string(texts::questionNumber.bytes) + std::to_string(g.questionNumber),
+               texts::questionNumber.x, kit.textLineY, colour::yellow, colour::red);
   showQuestion(d, kit, quiz, record);
   kit.meterTicks = 0;
   platform::enableSecondTick(d);
@@ -187,9 +216,9 @@ void askQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
 void drawStripes(Device& d, Kit& kit) {
   const Layout& l = kit.layout;
   const int left = l.panelLeft + 6, right = l.panelLeft + 506, top = l.panelTop;
-  display::fillBox(d.screen, left, top + 6, right, top + 136, 4);
-  display::fillBox(d.screen, left, top + 136, right, top + 266, 1);
-  display::fillBox(d.screen, left, top + 266, right, top + 396, 15);
+  display::fillBox(d.screen, left, top + 6, right, top + 136, colour::red);
+  display::fillBox(d.screen, left, top + 136, right, top + 266, colour::blue);
+  display::fillBox(d.screen, left, top + 266, right, top + 396, colour::white);
   kit.buttonBox.w = 500;
   kit.buttonBox.h = 130;
 }
@@ -202,45 +231,47 @@ void showQuestion(Device& d, Kit& kit, Quiz& quiz, std::string_view record) {
   std::swap(q.fields[j], q.fields[2]);
   quiz.correctSlot = j;
   kit.textLineY = l.panelTop + 50;
-  ui::printParagraph(d, kit, l.panelLeft + 15, q.fields[1], bankfile::questionLineChars, 14, 4);
+  ui::printParagraph(d, kit, l.panelLeft + 15, q.fields[1], bankfile::questionLineChars, colour::yellow, colour::red);
   for (int k = 1; k <= n; ++k) {
     kit.textLineY = l.answerRowTop[k] + 7;
-    ui::printParagraph(d, kit, l.panelLeft + 45, q.fields[k + 1], bankfile::answerLineChars, 15, 1);
+    ui::printParagraph(d, kit, l.panelLeft + 45, q.fields[k + 1], bankfile::answerLineChars, colour::white,
+                       colour::blue);
   }
 }
 
 void meterTick(Device& d, Kit& kit) {
   // Ticks caught up after a stall must not run the meter past its end, where
   // the reader would never see the time run out.
-  if (kit.meterTicks >= 40) return;
+  if (kit.meterTicks >= meterSeconds) return;
   const Layout& l = kit.layout;
-  const int step = 15;
-  const int x1 = l.panelLeft + kit.meterTicks * step;
-  int x2 = x1 + step + 1;
-  const int y1 = l.panelTop + 411, y2 = l.panelTop + 421;
+  const int x1 = l.panelLeft + kit.meterTicks * meterStep;
+  int x2 = x1 + meterStep + 1;
+  const int y1 = l.panelTop + meterTop + 1, y2 = l.panelTop + meterBottom - 1;
   ++kit.meterTicks;
-  if (kit.meterTicks == 40) x2 = l.panelLeft + 615;
-  const int colour = kit.meterTicks > 30 ? 12 : 14;
+  if (kit.meterTicks == meterSeconds) x2 = l.panelLeft + 615;
+  const int barColour = kit.meterTicks > meterRedAfter ? colour::lightRed : colour::yellow;
   ui::hidePointer(d, kit);
-  kit.meterRedrawn = 2;
-  display::fillBox(d.screen, x1, y1, x2, y2, colour);
-  kit.meterRedrawn = 1;
+  kit.meterRedrawn = meterDrawing;
+  display::fillBox(d.screen, x1, y1, x2, y2, barColour);
+  kit.meterRedrawn = meterPointerPending;
 }
 
-void playSound(Device& d, int kind) {
-  if (kind == 1) {
+void playSound(Device& d, GameSound kind) {
+  if (kind == GameSound::finished) {
     platform::playMelody(d, "l64o3ABCDEFGo4A");
-  } else if (kind == 2) {
-    for (int i = 0; i < 10; ++i)
-      for (int hz : {801, 881, 961}) platform::playTone(d, hz, 0.1);
+  } else if (kind == GameSound::opanakLost) {
+    constexpr int repeats = 10;
+    constexpr double ticksEach = 0.1;
+    for (int i = 0; i < repeats; ++i)
+      for (int hz : {801, 881, 961}) platform::playTone(d, hz, ticksEach);
   }
 }
 
 void playGame(Device& d, Kit& kit, Quiz& quiz) {
   advanceGameCycle(d, quiz.bank, quiz.selection);
-  ui::drawButton(d, kit, 102, 0, 7);
-  for (int id = 103; id <= 107; ++id) ui::drawButton(d, kit, id, 0, 8);
-  if (!quiz.opanakPicture && platform::loadPictureFile(dataDirectory, "opanak.img", d.pictureBuffer))
+  ui::drawButton(d, kit, playPanel, ui::labelActive, colour::lightGrey);
+  for (int id = firstOpanak; id <= timeCounter; ++id) ui::drawButton(d, kit, id, ui::labelActive, colour::darkGrey);
+  if (!quiz.opanakPicture && platform::loadPictureFile(d.dataDirectory, "opanak.img", d.pictureBuffer))
     quiz.opanakPicture = d.pictureBuffer.bytes;
   if (quiz.opanakPicture) {
     d.pictureBuffer.bytes = *quiz.opanakPicture;
@@ -254,24 +285,18 @@ void playGame(Device& d, Kit& kit, Quiz& quiz) {
   for (;;) {
     drawStripes(d, kit);
     ++g.questionNumber;
-    bool toFinishWait = false;
     if (g.questionNumber == gameLength + 1) {
       showSummary(d, kit, quiz, g);
-      playSound(d, 1);
+      playSound(d, GameSound::finished);
       g.summaryShown = true;
-      toFinishWait = true;
     } else {
       askQuestion(d, kit, quiz, g);
-      const AfterQuestion next = closeQuestion(d, kit, quiz, g);
-      if (next == AfterQuestion::leave) return;
-      toFinishWait = next == AfterQuestion::finishWait;
+      const AfterQuestion after = closeQuestion(d, kit, quiz, g);
+      if (after == AfterQuestion::leave) return;
+      if (after == AfterQuestion::nextQuestion) continue;
     }
-    if (!toFinishWait) continue;
-    for (;;) {
-      const std::string token = ui::readEvent(d, kit);
-      if (isAction(token) && ui::findButtonAtPointer(kit, 17, 17) == 17) break;
-    }
-    ui::showButtonPressed(d, kit, 17);
+    ui::waitForButton(d, kit, barefoot, barefoot);
+    ui::showButtonPressed(d, kit, barefoot);
     if (g.summaryShown) return;
   }
 }

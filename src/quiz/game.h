@@ -6,9 +6,16 @@
 
 #include "platform/device.h"
 #include "quiz/quiz.h"
+#include "ui/buttons.h"
 #include "ui/kit.h"
 
 namespace kvz::quiz {
+
+// How the open question was closed.
+enum class QuestionOutcome { none, brokenOff, answered, skipped, timeUp };
+
+// The sounds of a game: the melody at its end, the alarm when opanci are lost.
+enum class GameSound { finished = 1, opanakLost = 2 };
 
 // Per-game state, alive for one call of playGame.
 struct GameState {
@@ -20,9 +27,9 @@ struct GameState {
   bool firstOpanakLost = false;
   int timeUsed = 0;
   bool summaryShown = false;
-  int lastAnswerButton = 12;
-  int chosenButton = 17;
-  int questionOutcome = 0;  // 0 none, 1 broken off, 2 answered, 3 skipped, 4 time up
+  int lastAnswerButton = ui::button::answerA + 1;
+  int chosenButton = ui::button::barefoot;
+  QuestionOutcome questionOutcome = QuestionOutcome::none;
 };
 
 void playGame(Device& d, Kit& kit, Quiz& quiz);
@@ -30,6 +37,6 @@ void showQuestion(Device& d, Kit& kit, Quiz& quiz, std::string_view record);
 void drawStripes(Device& d, Kit& kit);
 // The one-second tick while a question is open: one more segment of the bar.
 void meterTick(Device& d, Kit& kit);
-void playSound(Device& d, int kind);
+void playSound(Device& d, GameSound kind);
 
 }  // namespace kvz::quiz

@@ -1,6 +1,6 @@
 #include "screens/closing.h"
 
-#include "formats/encoding.h"
+#include "texts/screen_texts.h"
 #include "ui/events.h"
 #include "ui/font.h"
 #include "ui/paragraph.h"
@@ -10,7 +10,9 @@ namespace {
 
 constexpr float secondsPerDay = 86400.0f;
 constexpr int warningX = 130, warningY = 240;
-constexpr int warningColour = 12, screenColour = 0;
+constexpr int warningColour = colour::lightRed, screenColour = colour::black;
+constexpr int lineChars = 22, wideLineChars = 50;
+constexpr float pauseSeconds = 2.0f;
 
 // Whether the time of day has reached the end of a pause that began at
 // start; the clock starts again at 0 at midnight, which a pause may pass.
@@ -23,27 +25,26 @@ void showClosingScreen(Device& d, Kit& kit, bool listNotWritten) {
   display::clearScreen(d.screen);
   ui::savePointerBackground(d, kit);
   ui::restorePointerBackground(d, kit);
-  display::fillBox(d.screen, 100, 50, 500, 208, 1);
-  kit.textLineY = 70;
-  ui::printParagraph(d, kit, 210, "Ako igrate loto, ne", 22, 15, 1);
-  kit.textLineY = 85;
-  ui::printParagraph(d, kit, 207, "igrajte bez ra~unara!", 22, 15, 1);
-  display::fillBox(d.screen, 200, 113, 373, 129, 4);
-  ui::drawText(d.screen, kit, ui::textOpaque, "Z E N I T   K O M B", 207, 115, 14, 4, 0);
-  kit.textLineY = 145;
-  ui::printParagraph(d, kit, 140, "Vrhunski program\xad za izradu loto sistem\255a", 50, 15, 1);
-  kit.textLineY = 170;
+  display::fillBox(d.screen, 100, 50, 500, 208, colour::blue);
+  auto line = [&](const texts::PlacedText& t, int y, int chars) {
+    kit.textLineY = y;
+    ui::printParagraph(d, kit, t.x, t.bytes, chars, colour::white, colour::blue);
+  };
+  line(texts::lottoLine1, 70, lineChars);
+  line(texts::lottoLine2, 85, lineChars);
+  display::fillBox(d.screen, 200, 113, 373, 129, colour::red);
+  ui::drawText(d.screen, kit, ui::textOpaque, texts::makerName.bytes, texts::makerName.x, 115, colour::yellow,
+               colour::red, 0);
+  line(texts::lottoLine3, 145, wideLineChars);
   // The makers and how to reach them.
-  ui::printParagraph(d, kit, 153, "Tim\xad KVIZOTEK, javite se na stranici projekta", 50, 15, 1);
-  display::drawBox(d.screen, 102, 52, 498, 206, 14);
-  display::drawBox(d.screen, 104, 54, 496, 204, 14);
+  line(texts::makersLine, 170, wideLineChars);
+  display::drawBox(d.screen, 102, 52, 498, 206, colour::yellow);
+  display::drawBox(d.screen, 104, 54, 496, 204, colour::yellow);
   if (listNotWritten)
-    ui::drawText(d.screen, kit, ui::textOpaque,
-                 encoding::fromUtf8("Грешка: листа резултата није уписана на диск!").bytes, warningX, warningY,
-                 warningColour, screenColour);
+    ui::drawText(d.screen, kit, ui::textOpaque, texts::listNotWritten, warningX, warningY, warningColour, screenColour);
   // The pause reads nothing, so keys typed meanwhile stay waiting.
   const float start = platform::secondsSinceMidnight(d);
-  const float end = start + 2.0f;
+  const float end = start + pauseSeconds;
   for (;;) {
     platform::waitPoint(d);
     if (pauseOver(start, end, platform::secondsSinceMidnight(d))) break;
@@ -51,7 +52,7 @@ void showClosingScreen(Device& d, Kit& kit, bool listNotWritten) {
   for (;;) {
     platform::waitPoint(d);
     if (!platform::pollKey(d).empty()) return;
-    if (ui::readMouseButtons(d, kit) == 1) return;
+    if (ui::readMouseButtons(d, kit) == ui::leftButtonDown) return;
   }
 }
 

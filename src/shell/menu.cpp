@@ -5,39 +5,42 @@
 #include "ranking/ranking_screen.h"
 #include "screens/about.h"
 #include "screens/closing.h"
+#include "screens/title.h"
 #include "shell/program.h"
 #include "ui/buttons.h"
-#include "formats/encoding.h"
+#include "texts/screen_texts.h"
 #include "ui/events.h"
 #include "ui/font.h"
 
 namespace kvz::shell {
 namespace {
 
-constexpr int backgroundColour = 7;
-constexpr int warningColour = 4;
+using namespace ui::button;
+
+constexpr int backgroundColour = colour::lightGrey;
+constexpr int warningColour = colour::red;
 constexpr int damagedListMessageX = 20, damagedListMessageY = 452;
 
 void clearPlayArea(Program& p) {
   const Layout& l = p.kit.layout;
-  display::fillBox(p.device.screen, l.panelLeft - 5, l.panelTop, 634, 474, 7);
+  display::fillBox(p.device.screen, l.panelLeft - 5, l.panelTop, 634, 474, backgroundColour);
 }
 
 void drawOthersInactive(Program& p, int chosen) {
-  for (int id = 1; id <= 4; ++id)
-    if (id != chosen) ui::drawButton(p.device, p.kit, id, 1, 7);
+  for (int id = menuQuiz; id <= menuEnd; ++id)
+    if (id != chosen) ui::drawButton(p.device, p.kit, id, ui::labelInactive, backgroundColour);
 }
 
 void rankingBranch(Program& p) {
   clearPlayArea(p);
-  ranking::showRankingScreen(p.device, p.kit, p.ranking, p.quiz.gameScore, p.rankingScreen, dataDirectory);
+  ranking::showRankingScreen(p.device, p.kit, p.ranking, p.quiz.gameScore, p.rankingScreen, p.device.dataDirectory);
   p.rankingScreen.rankingFromMenu = false;
   p.quiz.gameScore = 0;
   redrawMenu(p);
 }
 
 std::string saveAtTheEnd(Program& p) {
-  const std::string error = ranking::saveRanking(p.ranking, dataDirectory);
+  const std::string error = ranking::saveRanking(p.ranking, p.device.dataDirectory);
   if (!error.empty()) p.shell.exitStatus = listNotWrittenStatus;
   return error;
 }
@@ -56,7 +59,7 @@ void leaveToTextMode(Program& p, const std::string& saveError) {
 // On the title screen, when the list found at start could not be used.
 void tellOfDamagedList(Program& p) {
   if (p.ranking.damagedListKeptAs.empty()) return;
-  const std::string message = encoding::fromUtf8("Оштећена листа је сачувана под другим именом.").bytes;
+  const std::string_view message = texts::damagedListKept;
   ui::restorePointerBackground(p.device, p.kit);
   ui::drawText(p.device.screen, p.kit, ui::textOpaque, message, damagedListMessageX, damagedListMessageY, warningColour,
                backgroundColour);
@@ -69,38 +72,28 @@ void tellOfDamagedList(Program& p) {
 void showTitleAndRunMenu(Program& p) {
   Device& d = p.device;
   Kit& kit = p.kit;
-  display::fillBox(d.screen, 0, 0, 639, 479, 7);
-  display::drawBox(d.screen, 2, 2, 636, 476, 8);
-  display::drawBox(d.screen, 3, 3, 635, 475, 8);
-  kit.pointerWantX = 50;
-  kit.pointerWantY = 50;
-  ui::savePointerBackground(d, kit);
-  ui::drawButton(d, kit, 101, 0, 7);
-  for (int id = 1; id <= 4; ++id) ui::drawButton(d, kit, id, 0, 7);
-  display::putImage(d.screen, 155, 100, d.pictureBuffer);
+  screens::showTitleScreen(d, kit);
   tellOfDamagedList(p);
-  while (!p.shell.quitRequested) {
-    const std::string token = ui::readEvent(d, kit);
-    if (token == ui::tokenMis || token == ui::tokenEnter) handleMenuChoice(p);
-  }
+  while (!p.shell.quitRequested)
+    if (ui::readEvent(d, kit).isAction()) handleMenuChoice(p);
   shutdown(p);
 }
 
 void handleMenuChoice(Program& p) {
-  const int id = ui::findButtonAtPointer(p.kit, 1, 4);
-  if (id > 4) return;
+  const int id = ui::findButtonAtPointer(p.kit, menuQuiz, menuEnd);
+  if (id > menuEnd) return;
   ui::showButtonPressed(p.device, p.kit, id);
   drawOthersInactive(p, id);
-  if (id == 4) {
+  if (id == menuEnd) {
     p.shell.quitRequested = true;
     return;
   }
-  if (id == 2) p.rankingScreen.rankingFromMenu = true;
-  if (id == 1) {
+  if (id == menuList) p.rankingScreen.rankingFromMenu = true;
+  if (id == menuQuiz) {
     quiz::playGame(p.device, p.kit, p.quiz);
     p.shell.gameJustEnded = true;
     redrawMenu(p);
-  } else if (id == 2) {
+  } else if (id == menuList) {
     rankingBranch(p);
   } else {
     clearPlayArea(p);
@@ -113,14 +106,14 @@ void redrawMenu(Program& p) {
   Device& d = p.device;
   ui::restorePointerBackground(d, p.kit);
   clearPlayArea(p);
-  display::fillBox(d.screen, 527, 5, 627, p.kit.layout.panelTop, 7);
+  display::fillBox(d.screen, 527, 5, 627, p.kit.layout.panelTop, backgroundColour);
   ui::savePointerBackground(d, p.kit);
-  for (int id = 1; id <= 4; ++id) ui::drawButton(d, p.kit, id, 0, 7);
+  for (int id = menuQuiz; id <= menuEnd; ++id) ui::drawButton(d, p.kit, id, ui::labelActive, backgroundColour);
   if (!p.shell.gameJustEnded) return;
   p.shell.offerRankingAfterGame = ranking::rankingQualifies(p.ranking, p.quiz.gameScore);
   if (!p.shell.offerRankingAfterGame) return;
-  ui::showButtonPressed(d, p.kit, 2);
-  drawOthersInactive(p, 2);
+  ui::showButtonPressed(d, p.kit, menuList);
+  drawOthersInactive(p, menuList);
   p.shell.gameJustEnded = false;
   rankingBranch(p);
 }
@@ -130,7 +123,7 @@ void shutdown(Program& p) {
   platform::disableSecondTick(d);
   const std::string saveError = saveAtTheEnd(p);
   screens::showClosingScreen(d, p.kit, !saveError.empty());
-  for (int i = 0; i < 16; ++i)
+  for (int i = 0; i < static_cast<int>(standardPalette.size()); ++i)
     display::setPaletteColour(d.screen, i, standardPalette[i].r, standardPalette[i].g, standardPalette[i].b);
   leaveToTextMode(p, saveError);
 }

@@ -23,8 +23,8 @@ bool loadFailureInGraphics(Program& p) {
   return false;
 }
 
-bool fileOpens(const std::string& name, std::optional<uintmax_t>* length = nullptr) {
-  const auto path = platform::findDataFile(dataDirectory, name);
+bool fileOpens(const std::string& dir, const std::string& name, std::optional<uintmax_t>* length = nullptr) {
+  const auto path = platform::findDataFile(dir, name);
   if (!path) return false;
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return false;
@@ -43,7 +43,7 @@ bool startUp(Program& p) {
     s.currentFileName = name;
     std::optional<uintmax_t> length;
     const bool isBank = s.currentFileName == "PITANJA.DAT";
-    if (!fileOpens(name, isBank ? &length : nullptr) || (isBank && length != expectedBankLength)) {
+    if (!fileOpens(d.dataDirectory, name, isBank ? &length : nullptr) || (isBank && length != expectedBankLength)) {
       fatal(p, loadFailureMessage + s.currentFileName);
       return false;
     }
@@ -55,7 +55,7 @@ bool startUp(Program& p) {
   p.kit.mousePresent = platform::detectMouse(d);
 
   s.currentFileName = "C14.FNT";
-  const auto font = platform::readDataFile(dataDirectory, s.currentFileName);
+  const auto font = platform::readDataFile(d.dataDirectory, s.currentFileName);
   if (!font || font->size() < fontFileBytes) {
     fatal(p, loadFailureMessage + s.currentFileName);
     return false;
@@ -66,18 +66,18 @@ bool startUp(Program& p) {
     fatal(p, "Samo VGA!");
     return false;
   }
-  ranking::loadRanking(p.ranking, dataDirectory);
+  ranking::loadRanking(p.ranking, d.dataDirectory);
 
   // A bank that does not hold together is refused rather than trusted.
   s.currentFileName = "PITANJA.DAT";
-  const auto bank = platform::readDataFile(dataDirectory, s.currentFileName);
+  const auto bank = platform::readDataFile(d.dataDirectory, s.currentFileName);
   if (!bank) return loadFailureInGraphics(p);
   quiz::loadQuestionBank(p.quiz.bank, *bank);
   if (!quiz::bankIsPlayable(p.quiz.bank)) return loadFailureInGraphics(p);
   quiz::initQuestionOrder(d, p.quiz.bank, p.quiz.selection);
 
   s.currentFileName = "MERAC.IMG";
-  if (!platform::loadPictureFile(dataDirectory, "merac.img", d.pictureBuffer)) return loadFailureInGraphics(p);
+  if (!platform::loadPictureFile(d.dataDirectory, "merac.img", d.pictureBuffer)) return loadFailureInGraphics(p);
 
   p.kit.layout = Layout{};
   platform::setGraphicsMode(d);

@@ -82,6 +82,10 @@ inline constexpr PlacedText unspentTime{"Неутрошено време:"_kvz, 
 inline constexpr PlacedText points{"Број бодова:"_kvz, 280, 378};
 inline constexpr PlacedText total{"СВЕГА:"_kvz, 320, 378};
 
+// ---- The title screen ----
+// When the list found at start could not be used.
+inline constexpr std::string_view damagedListKept = "Оштећена листа је сачувана под другим именом."_kvz;
+
 // ---- The ranking screen ----
 inline constexpr PlacedText rankingTitle{"КВИЗОРАНГ"_kvz, 225, 640};
 inline constexpr PlacedText noData{"Нема података"_kvz, 205, 640};
@@ -92,7 +96,9 @@ inline constexpr std::string_view listNotSaved = "Листа није уписа
 // box 200..373 ----
 inline constexpr PlacedText lottoLine1{"Ако играте лото, не"_kvz, 210, 494};
 inline constexpr PlacedText lottoLine2{"играјте без рачунара!"_kvz, 207, 494};
-inline constexpr PlacedText makerName{"З Е Н И Т   К О М Б"_kvz, 207, 372};
+// Kept as the letter codes it has always been drawn from: its М is the
+// wide letter's left cell alone.
+inline constexpr PlacedText makerName{"Z E N I T   K O M B", 207, 372};
 inline constexpr PlacedText lottoLine3{"Врхунски програм за израду лото система"_kvz, 140, 494};
 inline constexpr PlacedText makersLine{"Тим КВИЗОТЕК, јавите се на страници пројекта"_kvz, 153, 494};
 inline constexpr std::string_view listNotWritten = "Грешка: листа резултата није уписана на диск!"_kvz;
