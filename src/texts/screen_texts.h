@@ -33,7 +33,9 @@ inline constexpr ButtonLabel menuListLabel{"ЛИСТА"_kvz, 57};
 inline constexpr ButtonLabel menuAboutLabel{"РЕЧ, ДВЕ..."_kvz, 101};
 inline constexpr ButtonLabel menuEndLabel{"КРАЈ"_kvz, 49};
 inline constexpr std::array<ButtonLabel, 4> answerLabels{{{"А"_kvz, 22}, {"Б"_kvz, 22}, {"В"_kvz, 22}, {"Г"_kvz, 22}}};
-inline constexpr ButtonLabel nextLabel{"ДАЉЕ"_kvz, 52};
+// ДАЉЕ, kept as the letter codes it has always been drawn from: its Д is
+// the wide letter's left cell alone.
+inline constexpr ButtonLabel nextLabel{"DAQ\221E", 52};
 inline constexpr ButtonLabel breakOffLabel{"ПРЕКИД"_kvz, 69};
 inline constexpr ButtonLabel barefootLabel{"ДУГМЕ ЗА БОСОНОГЕ"_kvz, 164};
 inline constexpr ButtonLabel aboutExitLabel{"ИЗЛАЗ"_kvz, 58};

@@ -1,79 +1,44 @@
 // The program's fixed texts that must fit their places on the 640x480
-// screen, as stored bytes; shared by the fit test and the preview sheet.
+// screen, taken from the program's own table of them, and sample texts;
+// shared by the fit test and the preview sheet.
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "texts/screen_texts.h"
 
 namespace kvz::font {
 
-struct PlacedText {
-  std::string_view bytes;
+using texts::ButtonLabel;
+using texts::buttonLabels;
+using texts::buttonRightMargin;
+using texts::buttonTextInset;
+
+// The long button label is later wiped by drawing blanks over it.
+inline constexpr std::string_view wipedLabel = texts::barefootLabel.bytes;
+inline constexpr int wipeBlanks = texts::barefootWipeBlanks;
+
+struct MeasuredText {
+  std::string bytes;
   int x;       // where the game starts drawing it
   int maxEnd;  // the pen must end at or before this x
 };
 
-// Button labels drawn at box x + 6 must keep 3 px clear of the box's right
-// edge, so a label fits when 6 + width <= box width - 3.
-struct ButtonLabel {
-  std::string_view bytes;
-  int boxWidth;
-};
-inline constexpr std::array<ButtonLabel, 14> buttonLabels{{
-    {"KVIZOTEK", 77},
-    {"LISTA", 57},
-    {"RE^, D\x84VE...", 101},
-    {"KRAJ", 49},
-    {"A", 22},
-    {"B", 22},
-    {"V", 22},
-    {"G", 22},
-    {"DAQ\221E", 52},
-    {"PREKID\x84", 69},
-    {"D\x84UGM\215E ZA BOSONOGE", 164},
-    {"IZLAZ", 58},
-    {"D\204A", 30},
-    {"NE", 30},
-}};
-inline constexpr int buttonTextInset = 6;
-inline constexpr int buttonRightMargin = 3;
-
-// The long button label is later wiped by drawing 19 blanks over it.
-inline constexpr std::string_view wipedLabel = "D\x84UGM\215E ZA BOSONOGE";
-inline constexpr int wipeBlanks = 19;
-
-inline constexpr std::array<PlacedText, 25> placedTexts{{
-    // Closing line of a finished game.
-    {"GOTOVO JE, GOTOVO!", 0, 155},
-    // Game screen, right-hand column.
-    {"Broj ta~nih", 535, 624},
-    {"odgovora", 546, 624},
-    {"Broj", 563, 624},
-    {"neta~nih i", 537, 624},
-    {"neiskazanih", 534, 624},
-    {"odgovora", 548, 624},
-    {"Utro{\273eno", 542, 624},
-    {"vrem\255e", 558, 624},
-    // Game summary.
-    {"Broj ta~nih odgovora:", 30, 208},
-    {"Broj opanaka:", 30, 208},
-    {"Neutro{\273eno vrem\255e:", 30, 200},
-    {"Broj bodova:", 280, 378},
-    {"SVEGA:", 320, 378},
-    // Closing screen, inside the frame 106..494; the name sits in a red box 200..373.
-    {"Ako igrate loto, ne", 210, 494},
-    {"igrajte bez ra~unara!", 207, 494},
-    {"Z E N I T   K O M B", 207, 372},
-    {"Vrhunski program\xad za izradu loto sistem\255a", 140, 494},
-    // Ranking screen.
-    {"@\200elite li da upi{\273ete svoje im\255e?", 130, 395},
-    {"KVIZORANG", 225, 640},
-    {"Nem\255a podataka", 205, 640},
-    // Game messages.
-    {"Vrem\255e za odgovor je isteklo! Ta~an je odgovor G.", 55, 516},
-    {"Pogre{\273ili ste! Ta~an je odgovor G.", 55, 516},
-    {"Niste odgovorili. Ta~an je odgovor G.", 55, 516},
-    {"PITAW\227E BROJ 20", 25, 516},
-}};
+// Every placed text as the game draws it at its widest: the verdicts with the
+// last answer's letter after them, the question number at 20.
+inline std::vector<MeasuredText> placedTexts() {
+  std::vector<MeasuredText> all;
+  for (const texts::PlacedText& t : texts::placedTexts) all.push_back({std::string(t.bytes), t.x, t.maxEnd});
+  for (const texts::PlacedText& t : texts::verdicts)
+    all.push_back(
+        {std::string(t.bytes) + std::string(texts::correctAnswerIs) + std::string(texts::answerLetters.back()), t.x,
+         t.maxEnd});
+  const texts::PlacedText& n = texts::questionNumber;
+  all.push_back({std::string(n.bytes) + std::string(texts::widestQuestionNumber), n.x, n.maxEnd});
+  return all;
+}
 
 // Sample lines in UTF-8: every letter, digits and punctuation, and typical
 // question and answer texts.

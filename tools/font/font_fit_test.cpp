@@ -51,7 +51,7 @@ TEST_F(BuiltFont, ButtonLabelsFitTheirBoxes) {
 }
 
 TEST_F(BuiltFont, PlacedTextsEndWithinTheirLimits) {
-  for (const PlacedText& text : placedTexts)
+  for (const MeasuredText& text : placedTexts())
     EXPECT_LE(text.x + width(text.bytes), text.maxEnd)
         << printable(text.bytes) << " at " << text.x << " is " << width(text.bytes) << " px";
 }

@@ -140,7 +140,8 @@ Canvas renderPreview(const Font& font) {
       drawText(canvas, font, label.bytes, (boxX + buttonTextInset) * scale, y, black, transparent, scale);
       y += 16 * scale;
     }
-    for (const PlacedText& text : placedTexts) y = drawPlaced(canvas, font, y, scale, text.bytes, text.x, text.maxEnd);
+    for (const MeasuredText& text : placedTexts())
+      y = drawPlaced(canvas, font, y, scale, text.bytes, text.x, text.maxEnd);
     for (std::string_view line : sampleLines) y = drawPlaced(canvas, font, y, scale, programBytes(line), 10, 640);
     y += 8;
   }
