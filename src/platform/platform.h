@@ -20,6 +20,9 @@ struct MonthDay {
   int day = 1;    // 1..31
 };
 
+// The bits of readMouseButtons.
+inline constexpr int mouseLeft = 1, mouseRight = 2, mouseMiddle = 4;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -47,7 +50,7 @@ class Platform {
   virtual int detectMouse() = 0;
   // Motion counts since the previous call.
   virtual void readMouseMotion(int& dx, int& dy) = 0;
-  // Bit 0 left, bit 1 right, bit 2 middle.
+  // The buttons held down: mouseLeft, mouseRight and mouseMiddle together.
   virtual int readMouseButtons() = 0;
 
   // A square tone (hz > 0) or a silence (hz == 0) of ms milliseconds, played

@@ -45,6 +45,6 @@ inline void showPointer(Device& d, Kit& kit) {
 void readMouseMotion(Device& d, const Kit& kit, int& dx, int& dy);
 int readMouseButtons(Device& d, const Kit& kit);
 // What readMouseButtons gives with the left button alone down.
-inline constexpr int leftButtonDown = 1;
+inline constexpr int leftButtonDown = mouseLeft;
 
 }  // namespace kvz::ui

@@ -50,7 +50,7 @@ void HeadlessPlatform::waitPoint(const Screen& screen) {
   if (clickPhase_ == ClickPhase::pressed) {
     // The release comes once the program has looked at the button (at once without a mouse).
     if (askedSincePress_ || script_.noMouse || ++waitPointsSincePress_ >= clickReleaseLimit) {
-      buttons_ &= ~1;
+      buttons_ &= ~mouseLeft;
       clickPhase_ = ClickPhase::none;
       commandDone();
     }
@@ -68,12 +68,12 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
       motionX_ = std::clamp(motionX_ + c.dx, -motionLimit, motionLimit);
       motionY_ = std::clamp(motionY_ + c.dy, -motionLimit, motionLimit);
       break;
-    case Op::press: buttons_ |= 1; break;
-    case Op::release: buttons_ &= ~1; break;
-    case Op::rpress: buttons_ |= 2; break;
-    case Op::rrelease: buttons_ &= ~2; break;
+    case Op::press: buttons_ |= mouseLeft; break;
+    case Op::release: buttons_ &= ~mouseLeft; break;
+    case Op::rpress: buttons_ |= mouseRight; break;
+    case Op::rrelease: buttons_ &= ~mouseRight; break;
     case Op::click:
-      buttons_ |= 1;
+      buttons_ |= mouseLeft;
       clickPhase_ = ClickPhase::pressed;
       askedSincePress_ = false;
       waitPointsSincePress_ = 0;

@@ -201,62 +201,67 @@ void SdlPlatform::pumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         exposed_ = true;
         break;
-      case SDL_KEYDOWN: {
-        const SDL_Keycode key = e.key.keysym.sym;
-        if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
-          if (!e.key.repeat) toggleFullScreen();
-          break;
-        }
-        const std::string bytes = keyBytes(key);
-        if (!bytes.empty()) keys_.push_back(bytes);
-        break;
-      }
-      case SDL_TEXTINPUT: {
-        // Typed characters arrive as text, so a Cyrillic layout gives the
-        // program's bytes for its letters and a Latin one gives ASCII.
-        const std::string_view text(e.text.text);
-        size_t pos = 0;
-        while (pos < text.size()) {
-          const auto cp = encoding::nextUtf8(text, pos);
-          if (!cp) break;
-          if (*cp >= 0x20 && *cp <= 0x7E) {
-            keys_.push_back(std::string(1, static_cast<char>(*cp)));
-          } else if (const auto b = encoding::byteForCodePoint(*cp)) {
-            keys_.push_back(std::string(1, static_cast<char>(*b)));
-          }
-        }
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        pointerX_ = e.motion.x;
-        pointerY_ = e.motion.y;
-        if (!pointerKnown_) {
-          // The first report already carries its own motion.
-          reportedX_ = pointerX_ - e.motion.xrel;
-          reportedY_ = pointerY_ - e.motion.yrel;
-          pointerKnown_ = true;
-        }
-        break;
+      case SDL_KEYDOWN: onKeyDown(e); break;
+      case SDL_TEXTINPUT: onTextInput(e); break;
+      case SDL_MOUSEMOTION: onMouseMotion(e); break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
-                        : e.button.button == SDL_BUTTON_RIGHT  ? 2
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                               : 0;
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-          buttons_ |= bit;
-          if (bit == 1) {
-            leftPressPending_ = true;
-            leftPressSeen_ = false;
-            leftPressMs_ = SDL_GetTicks64();
-          }
-        } else {
-          buttons_ &= ~bit;
-        }
-        break;
-      }
+      case SDL_MOUSEBUTTONUP: onMouseButton(e); break;
       default: break;
     }
+  }
+}
+
+void SdlPlatform::onKeyDown(const SDL_Event& e) {
+  const SDL_Keycode key = e.key.keysym.sym;
+  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+    if (!e.key.repeat) toggleFullScreen();
+    return;
+  }
+  const std::string bytes = keyBytes(key);
+  if (!bytes.empty()) keys_.push_back(bytes);
+}
+
+// Typed characters arrive as text, so a Cyrillic layout gives the program's
+// bytes for its letters and a Latin one gives ASCII.
+void SdlPlatform::onTextInput(const SDL_Event& e) {
+  const std::string_view text(e.text.text);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const auto cp = encoding::nextUtf8(text, pos);
+    if (!cp) break;
+    if (*cp >= pckeys::firstPrintable && *cp <= pckeys::lastPrintable) {
+      keys_.push_back(std::string(1, static_cast<char>(*cp)));
+    } else if (const auto b = encoding::byteForCodePoint(*cp)) {
+      keys_.push_back(std::string(1, static_cast<char>(*b)));
+    }
+  }
+}
+
+void SdlPlatform::onMouseMotion(const SDL_Event& e) {
+  pointerX_ = e.motion.x;
+  pointerY_ = e.motion.y;
+  if (!pointerKnown_) {
+    // The first report already carries its own motion.
+    reportedX_ = pointerX_ - e.motion.xrel;
+    reportedY_ = pointerY_ - e.motion.yrel;
+    pointerKnown_ = true;
+  }
+}
+
+void SdlPlatform::onMouseButton(const SDL_Event& e) {
+  const int bit = e.button.button == SDL_BUTTON_LEFT     ? mouseLeft
+                  : e.button.button == SDL_BUTTON_RIGHT  ? mouseRight
+                  : e.button.button == SDL_BUTTON_MIDDLE ? mouseMiddle
+                                                         : 0;
+  if (e.type != SDL_MOUSEBUTTONDOWN) {
+    buttons_ &= ~bit;
+    return;
+  }
+  buttons_ |= bit;
+  if (bit == mouseLeft) {
+    leftPressPending_ = true;
+    leftPressSeen_ = false;
+    leftPressMs_ = SDL_GetTicks64();
   }
 }
 
@@ -342,9 +347,10 @@ int SdlPlatform::readMouseButtons() {
   int state = buttons_;
   // A quick click still counts at the next look, but one made while the
   // program was not looking at the button (a pause) is forgotten.
-  if (leftPressPending_ && !(buttons_ & 1) && SDL_GetTicks64() - leftPressMs_ > clickLatchMs) leftPressPending_ = false;
+  if (leftPressPending_ && !(buttons_ & mouseLeft) && SDL_GetTicks64() - leftPressMs_ > clickLatchMs)
+    leftPressPending_ = false;
   if (leftPressPending_) {
-    state |= 1;
+    state |= mouseLeft;
     leftPressSeen_ = true;
   }
   return state;

@@ -12,6 +12,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace kvz::sdl {
 
@@ -41,7 +42,12 @@ class SdlPlatform final : public Platform {
   void setLostDisplayHandler(std::function<int()> handler);
 
  private:
+  // Takes every waiting SDL event into the state below.
   void pumpEvents();
+  void onKeyDown(const SDL_Event& e);
+  void onTextInput(const SDL_Event& e);
+  void onMouseMotion(const SDL_Event& e);
+  void onMouseButton(const SDL_Event& e);
   void present(const Screen& screen);
   void toggleFullScreen();
   void openAudio();
