@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "ranking/ranking.h"
+#include "support/ranking_lists.h"
 #include "support/session.h"
 
 namespace kvz {
@@ -28,12 +29,8 @@ using test::Session;
 
 constexpr int yesButton = 31, exitButton = 33, endButton = 4;
 
-std::string entry(const std::string& name, int points) { return name + static_cast<char>(points); }
-
-std::string fileOf(const Ranking& r) {
-  const std::vector<uint8_t> bytes = ranking::writeRanking(r);
-  return {bytes.begin(), bytes.end()};
-}
+using test::entry;
+using test::fileOf;
 
 // Five results of earlier games.
 Ranking oldList() {

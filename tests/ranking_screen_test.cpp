@@ -7,6 +7,7 @@
 #include "ranking/ranking.h"
 #include "ranking/ranking_screen.h"
 #include "support/kit_fixture.h"
+#include "support/ranking_lists.h"
 #include "support/session.h"
 #include "ui/events.h"
 #include "ui/font.h"
@@ -21,8 +22,7 @@ const std::string question = "@\200elite li da upi{\273ete svoje im\255e?";
 const std::string noData = "Nem\255a podataka";
 const std::string wideD = "D\x84";  // a wide letter with its continuation byte
 
-std::string entry(const std::string& name, int points) { return name + static_cast<char>(points); }
-
+using test::entry;
 // A list of n entries with points start, start - 1, ...
 Ranking descending(int n, int start) {
   Ranking r;
@@ -30,10 +30,7 @@ Ranking descending(int n, int start) {
   return r;
 }
 
-std::string fileOf(const Ranking& r) {
-  const std::vector<uint8_t> bytes = ranking::writeRanking(r);
-  return {bytes.begin(), bytes.end()};
-}
+using test::fileOf;
 
 // Whether the software pointer is drawn where the kit says it is.
 bool pointerShown(const Screen& screen, const Kit& kit) {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "ranking/ranking.h"
+#include "support/ranking_lists.h"
 #include "support/session.h"
 
 namespace kvz {
@@ -19,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::DataDir;
 
-std::string entry(const std::string& name, int points) { return name + static_cast<char>(points); }
-
+using test::entry;
 Ranking listOf(std::initializer_list<std::string> entries) {
   Ranking r;
   for (const std::string& e : entries) r.rankingLines[++r.rankingCount] = e;
