@@ -4,9 +4,10 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
 # for a bounded time. Fails on the first failing step.
 #   FUZZ_SECONDS   how long each fuzz target runs (default 60)
+#   JOBS           parallel build and test jobs (default: the processors)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-60}
 "$root/scripts/setup-debian.sh" test
 
