@@ -9,7 +9,8 @@ struct Rgb6 {
   uint8_t r, g, b;
   bool operator==(const Rgb6&) const = default;
 };
-using Palette = std::array<Rgb6, 16>;
+inline constexpr int colourCount = 16;
+using Palette = std::array<Rgb6, colourCount>;
 
 // The palette of a freshly entered 640x480 16-colour mode.
 // clang-format off

@@ -32,8 +32,8 @@ std::string writeIndexedPng(const std::string& path, int width, int height, cons
   png_init_io(png, file.get());
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[16];
-  for (int i = 0; i < 16; ++i)
+  png_color colours[colourCount];
+  for (int i = 0; i < colourCount; ++i)
     colours[i] = {expand6to8(palette[i].r), expand6to8(palette[i].g), expand6to8(palette[i].b)};
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);

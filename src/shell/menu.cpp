@@ -123,7 +123,7 @@ void shutdown(Program& p) {
   platform::disableSecondTick(d);
   const std::string saveError = saveAtTheEnd(p);
   screens::showClosingScreen(d, p.kit, !saveError.empty());
-  for (int i = 0; i < static_cast<int>(standardPalette.size()); ++i)
+  for (int i = 0; i < colourCount; ++i)
     display::setPaletteColour(d.screen, i, standardPalette[i].r, standardPalette[i].g, standardPalette[i].b);
   leaveToTextMode(p, saveError);
 }

@@ -82,7 +82,7 @@ bool startUp(Program& p) {
   p.kit.layout = Layout{};
   platform::setGraphicsMode(d);
   ui::installFont(p.kit, p.kit.fontImage, 14);
-  for (int i = 0; i < 16; ++i)
+  for (int i = 0; i < colourCount; ++i)
     display::setPaletteColour(d.screen, i, startPalette[i].r, startPalette[i].g, startPalette[i].b);
   return true;
 }

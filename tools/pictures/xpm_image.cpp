@@ -155,7 +155,7 @@ std::optional<int> paletteIndexOf(std::string_view value, std::string& why) {
     why = "colour '" + std::string(value) + "' must be written as #RRGGBB";
     return std::nullopt;
   }
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < colourCount; ++i) {
     const Rgb6& p = startPalette[i];
     if ((*rgb)[0] == expand6to8(p.r) && (*rgb)[1] == expand6to8(p.g) && (*rgb)[2] == expand6to8(p.b)) return i;
   }
@@ -271,7 +271,7 @@ std::string formatXpm(const IndexedImage& image, std::string_view name) {
   std::string out = "/* XPM */\nstatic char * " + std::string(name) + "[] = {\n";
   out +=
       "\"" + std::to_string(image.width) + " " + std::to_string(image.height) + " " + std::to_string(count) + " 1\",\n";
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < colourCount; ++i) {
     if (!used[i]) continue;
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%02X%02X%02X", expand6to8(startPalette[i].r), expand6to8(startPalette[i].g),

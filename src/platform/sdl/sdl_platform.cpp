@@ -267,8 +267,8 @@ void SdlPlatform::onMouseButton(const SDL_Event& e) {
 
 void SdlPlatform::present(const Screen& screen) {
   if (!texture_) return;
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
+  uint32_t colours[colourCount];
+  for (int i = 0; i < colourCount; ++i) {
     const Rgb6 c = screen.palette[i];
     colours[i] = 0xFF000000u | (uint32_t{expand6to8(c.r)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.b);
   }
