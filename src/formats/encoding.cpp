@@ -68,3 +68,11 @@ Utf8Result toUtf8(std::string_view bytes) {
 }
 
 }  // namespace kvz::encoding
+
+namespace kvz::encoding {
+
+// The compile-time encoder agrees with fromUtf8: a plain letter, a wide one
+// with its continuation byte, punctuation as itself.
+static_assert("Дан, ше!"_kvz == std::string_view("D\204an, {\273e!"));
+
+}  // namespace kvz::encoding
