@@ -79,6 +79,8 @@ struct Game {
   void click(int id) {
     pointAtButton(id);
     s.run("click");
+    // A press this soon after the next button would be the rest of a double click.
+    if (id == 15) s.run("wait 300");
   }
   // Takes the pointer off the panel so that it hides nothing under test.
   void park() { pointAt(450, 20); }
