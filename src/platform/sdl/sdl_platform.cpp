@@ -139,6 +139,15 @@ void SdlPlatform::toggleFullScreen() {
   if (!window_) return;
   const bool full = fullscreenPending_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
   fullscreenPending_ = false;
+  if (!full && desktopW_ > 0) {
+    // Without a window manager nobody makes the window cover the desktop
+    // when it asks for full screen, and the picture scaled for the desktop
+    // would be cut to the window; so it is first made the desktop's size,
+    // borderless, as at start.
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, 0, 0);
+    SDL_SetWindowSize(window_, desktopW_, desktopH_);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (full) {
     int w = 0, h = 0;
