@@ -203,9 +203,13 @@ void SdlPlatform::pumpEvents() {
         break;
       }
       case SDL_MOUSEMOTION:
-        // The renderer's logical size has already mapped the position into
-        // the picture; over the black bars it lies outside, so it is held
-        // to the picture's edge.
+        // SDL repeats the last place it knew, unmoved, when a window shows
+        // or changes, in the coordinates from before the change: no motion
+        // of the player's.
+        if (e.motion.xrel == 0 && e.motion.yrel == 0) break;
+        // The renderer's logical size has already mapped the place into the
+        // picture; over the black bars it lies outside and is held to the
+        // picture's edge, as is a mouse that has left the window.
         mouseX_ = std::clamp(e.motion.x, 0, screenWidth - 1);
         mouseY_ = std::clamp(e.motion.y, 0, screenHeight - 1);
         mouseMoved_ = true;
