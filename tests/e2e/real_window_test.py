@@ -236,6 +236,10 @@ def walk(display, args, work):
     real_dir = make_data_dir(work, "real", args.data)
     check = Check(work, reference)
     game = Game(display, args.game, real_dir)
+    # The game's pointer goes where the mouse is as soon as the window
+    # learns it; the runner's title has it at (50, 50). (Moved only now: the
+    # X server puts the pointer back in the middle when its last client goes.)
+    display.xdotool("mousemove", 50, 50)
     check.same(display, "title.png", "title screen")
     shape = PointerShape(os.path.join(args.data, "C14.FNT"))
     # From the first motion on the pointer sits under the X pointer, held
@@ -294,6 +298,7 @@ def larger_desktop(args, work):
         check = Check(work, os.path.join(work, "reference"))
         shape = PointerShape(os.path.join(args.data, "C14.FNT"))
         game = Game(display, args.game, make_data_dir(work, "larger", args.data))
+        display.xdotool("mousemove", 2 * 50 + 1, 2 * 50 + 1)
         full = (0, 0, 2 * WIDTH, 2 * HEIGHT)
         # One X place over the same pixel (319, 239) of the picture in full
         # screen and in the window that Alt+Enter centres on the desktop.
@@ -302,7 +307,7 @@ def larger_desktop(args, work):
             f.write("move 269 189\nshot middle.png\n")
         subprocess.run([args.runner, "middle.script"], cwd=os.path.dirname(middle), check=True,
                        capture_output=True)
-        # Once full screen is there, before any motion: the pointer where the title puts it.
+        # Once full screen is there: the pointer under the mouse, where the title puts it.
         check.same(display, "title.png", "title in full screen on a larger desktop", frame=full)
         display.xdotool("mousemove", 2 * 300, 2 * 200)
         display.xdotool("mousemove", 2 * 319 + 1, 2 * 239 + 1)

@@ -203,10 +203,11 @@ void SdlPlatform::pumpEvents() {
         break;
       }
       case SDL_MOUSEMOTION:
-        // SDL repeats the last place it knew, unmoved, when a window shows
-        // or changes, in the coordinates from before the change: no motion
-        // of the player's.
-        if (e.motion.xrel == 0 && e.motion.yrel == 0) break;
+        // After the first report, which tells where the mouse is, a report
+        // without motion is SDL repeating the last place it knew when the
+        // window changes, in the coordinates from before the change.
+        if (e.motion.xrel == 0 && e.motion.yrel == 0 && mouseSeen_) break;
+        mouseSeen_ = true;
         // The renderer's logical size has already mapped the place into the
         // picture; over the black bars it lies outside and is held to the
         // picture's edge, as is a mouse that has left the window.

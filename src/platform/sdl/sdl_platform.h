@@ -54,6 +54,7 @@ class SdlPlatform final : public Platform {
   std::deque<std::string> keys_;
   int mouseX_ = 0, mouseY_ = 0;      // the mouse in the 640x480 picture
   bool mouseMoved_ = false;          // since the last motion report
+  bool mouseSeen_ = false;           // any report at all
   int placedX_ = 0, placedY_ = 0;    // where the program's pointer is drawn
   int buttons_ = 0;
   // A press is held for the program until a pass has seen it, so that a
