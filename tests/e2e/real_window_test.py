@@ -335,6 +335,65 @@ def larger_desktop(args, work):
         display.close()
 
 
+def decode_ranking(data):
+    """The entries of a ranking list file, each name bytes and points byte."""
+    return [bytes((b - SHIFT_BASE - k) & 0xFF for k, b in enumerate(line))
+            for line in data.split(b"\r\n") if line]
+
+
+# Typed on a Serbian Latin keyboard, and what the list must hold for it: the
+# Cyrillic letters' codes, a wide letter with its right half.
+LATIN_NAME = "Đurđa Čačić Šiž"
+LATIN_NAME_BYTES = b"\\ur|a ^a~i} [\x9bi`\xa0"
+
+
+def latin_letters_in_the_name(display, args, work):
+    """Whole games from the keyboard alone (an answer key, then Space) until
+    one earns a place in the list, then a name typed with the Serbian Latin
+    letters that ASCII lacks."""
+    data_dir = make_data_dir(work, "latin-name", args.data)
+    check = Check(work, os.path.join(work, "reference"))
+    game = Game(display, args.game, data_dir)
+    time.sleep(0.5)
+    for attempt in range(6):
+        display.xdotool("mousemove", 68, 25, "click", 1)
+        time.sleep(1)
+        for question in range(20):
+            display.xdotool("key", "1")
+            time.sleep(0.2)
+            display.xdotool("key", "space")
+            time.sleep(0.2)
+        # The barefoot button after a sixth miss, then the summary's button.
+        for _ in range(2):
+            display.xdotool("mousemove", 137, 407, "click", 1)
+            time.sleep(1)
+        rgb = pixels(check.shot(display))
+        at = lambda x, y: rgb[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]
+        # The panel under the list's question has a dark ring; the menu is plain there.
+        if at(121, 420) != at(300, 300):
+            break
+    else:
+        raise Failure("six games from the keyboard and none earned a place in the list")
+    print("ok: a game played from the keyboard earned a place in the list")
+    display.xdotool("mousemove", 340, 431, "click", 1)
+    time.sleep(0.5)
+    display.xdotool("type", "--delay", "150", LATIN_NAME)
+    display.xdotool("key", "Return")
+    time.sleep(0.5)
+    display.xdotool("mousemove", 439, 431, "click", 1)
+    time.sleep(0.5)
+    display.xdotool("mousemove", 320, 25, "click", 1)
+    time.sleep(2.5)
+    display.xdotool("key", "Return")
+    if game.wait_end() != 0:
+        raise Failure("the game with the Latin name did not end with status 0")
+    with open(os.path.join(data_dir, "lista.dat"), "rb") as f:
+        names = [entry[:-1] for entry in decode_ranking(f.read())]
+    if LATIN_NAME_BYTES not in names:
+        raise Failure(f"the name typed as {LATIN_NAME!r} is not in the list: {names}")
+    print("ok: the Serbian Latin letters of the name are in the list")
+
+
 def expect_ranking(data_dir, when):
     with open(os.path.join(data_dir, "lista.dat"), "rb") as f:
         if f.read() != ranking_file():
@@ -372,6 +431,7 @@ def main():
     try:
         walk(display, args, work)
         larger_desktop(args, work)
+        latin_letters_in_the_name(display, args, work)
         interrupted(display, args, work, "window closed in a game",
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
         interrupted(display, args, work, "SIGTERM in a game", lambda g: g.process.send_signal(signal.SIGTERM))
