@@ -353,7 +353,9 @@ def latin_letters_in_the_name(display, args, work):
     letters that ASCII lacks."""
     data_dir = make_data_dir(work, "latin-name", args.data)
     check = Check(work, os.path.join(work, "reference"))
-    game = Game(display, args.game, data_dir)
+    # The sound libraries as a player has them, not the silent test driver:
+    # on a machine without a sound device the game must stay quiet.
+    game = Game(display, args.game, data_dir, {"SDL_AUDIODRIVER": ""})
     time.sleep(0.5)
     for attempt in range(6):
         display.xdotool("mousemove", 68, 25, "click", 1)
@@ -392,6 +394,10 @@ def latin_letters_in_the_name(display, args, work):
     if LATIN_NAME_BYTES not in names:
         raise Failure(f"the name typed as {LATIN_NAME!r} is not in the list: {names}")
     print("ok: the Serbian Latin letters of the name are in the list")
+    lines = game.output().splitlines()
+    if len(lines) > 1 or any(len(line) > 80 for line in lines):
+        raise Failure(f"the game wrote more than one short line on the terminal: {lines}")
+    print(f"ok: on the terminal at most one short line: {lines}")
 
 
 def expect_ranking(data_dir, when):
