@@ -71,6 +71,9 @@ class Game:
                 self.process.kill()
                 raise Failure("the game's window did not appear")
             time.sleep(0.1)
+        # Full screen follows the first frame, and SDL may then move the X
+        # pointer into the middle of the window: input starts after that.
+        time.sleep(1)
 
     def window(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
@@ -356,7 +359,6 @@ def latin_letters_in_the_name(display, args, work):
     # The sound libraries as a player has them, not the silent test driver:
     # on a machine without a sound device the game must stay quiet.
     game = Game(display, args.game, data_dir, {"SDL_AUDIODRIVER": ""})
-    time.sleep(0.5)
     for attempt in range(6):
         display.xdotool("mousemove", 68, 25, "click", 1)
         time.sleep(1)
