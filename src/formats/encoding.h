@@ -38,6 +38,15 @@ inline constexpr std::array<Letter, 60> letters{{
 }};
 // clang-format on
 
+// The Serbian Latin letters a Latin layout types that ASCII lacks, and the
+// codes of their Cyrillic counterparts.
+// clang-format off
+inline constexpr std::array<Letter, 10> latinDiacritics{{
+    {U'Č', '^'}, {U'Ć', ']'}, {U'Š', '['}, {U'Ž', '@'}, {U'Đ', '\\'},
+    {U'č', '~'}, {U'ć', '}'}, {U'š', '{'}, {U'ž', '`'}, {U'đ', '|'},
+}};
+// clang-format on
+
 // The printable ASCII codes that stand for letters rather than themselves.
 constexpr bool isLetterCode(uint8_t b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '@' || b == '[' || b == '\\' || b == ']' ||
@@ -63,6 +72,16 @@ constexpr std::optional<uint8_t> byteForCodePoint(char32_t cp) {
     if (l.cp == cp) return l.byte;
   if (cp >= 0x20 && cp <= 0x7E && !isLetterCode(static_cast<uint8_t>(cp))) return static_cast<uint8_t>(cp);
   return std::nullopt;
+}
+// The byte a typed character gives: printable ASCII as itself (so a Latin
+// layout types the letters the encoding puts on those codes), Serbian
+// Cyrillic letters as their codes, and the Serbian Latin letters that have
+// no ASCII key (č ć š ž đ and capitals) as the codes of ч ћ ш ж ђ.
+constexpr std::optional<uint8_t> byteForTypedCharacter(char32_t cp) {
+  if (cp >= 0x20 && cp <= 0x7E) return static_cast<uint8_t>(cp);
+  for (const Letter& l : latinDiacritics)
+    if (l.cp == cp) return l.byte;
+  return byteForCodePoint(cp);
 }
 // The character a byte stands for (continuation bytes and unused codes: none).
 constexpr std::optional<char32_t> codePointForByte(uint8_t byte) {

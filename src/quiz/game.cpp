@@ -1,5 +1,6 @@
 #include "quiz/game.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "quiz/bank.h"
@@ -9,6 +10,7 @@
 #include "ui/events.h"
 #include "ui/font.h"
 #include "ui/paragraph.h"
+#include "formats/paragraph_lines.h"
 
 namespace kvz::quiz {
 namespace {
@@ -18,11 +20,15 @@ using Outcome = QuestionOutcome;
 
 enum class AfterQuestion { nextQuestion, finishWait, leave };
 
-// The counters beside the play panel: their red fields and where the numbers
-// stand in them.
-constexpr int correctFieldTop = 122, missFieldTop = 224, timeFieldTop = 296;
-constexpr int twoDigitX = 571, threeDigitX = 567;
-constexpr int fieldTextDrop = 2;
+// The three red counter fields of the right-hand column: the box and where
+// its number is drawn, both measured from the panel's top.
+struct CounterField {
+  int x1, y1, x2, y2;  // the red box
+  int textX, textY;
+};
+constexpr CounterField correctField{569, 122, 589, 139, 571, 124};
+constexpr CounterField missField{569, 224, 589, 241, 571, 226};
+constexpr CounterField timeField{564, 296, 593, 313, 567, 298};
 // The verdict line on the white stripe, the paragraphs below it.
 constexpr int verdictDrop = 150, lossDrop = 172;
 constexpr int lossLineChars = 59;
@@ -37,34 +43,62 @@ void drawText(Device& d, Kit& kit, const texts::PlacedText& t, int y, int fg, in
   ui::drawText(d.screen, kit, ui::textOpaque, t.bytes, t.x, y, fg, bg);
 }
 
+// Clears the field before its number is drawn: a narrower number (10 after
+// 9) would leave the right columns of the old digits standing.
+void drawCounter(Device& d, Kit& kit, const CounterField& f, std::string_view number) {
+  const int top = kit.layout.panelTop;
+  display::fillBox(d.screen, f.x1, top + f.y1, f.x2, top + f.y2, colour::red);
+  ui::drawText(d.screen, kit, ui::textOpaque, number, f.textX, top + f.textY, colour::white, colour::red);
+}
+
 void drawSideColumn(Device& d, Kit& kit) {
-  Screen& s = d.screen;
   const int top = kit.layout.panelTop;
   auto label = [&](const texts::PlacedText& t, int y) {
     drawText(d, kit, t, top + y, colour::yellow, colour::darkGrey);
   };
-  auto field = [&](std::string_view t, int x, int y) {
-    ui::drawText(s, kit, ui::textOpaque, t, x, top + y + fieldTextDrop, colour::white, colour::red);
-  };
   label(texts::correctLabel1, 90);
   label(texts::correctLabel2, 105);
-  display::fillBox(s, 569, top + correctFieldTop, 589, top + 139, colour::red);
-  field(" 0", twoDigitX, correctFieldTop);
+  drawCounter(d, kit, correctField, " 0");
   label(texts::missLabel1, 162);
   label(texts::missLabel2, 177);
   label(texts::missLabel3, 192);
   label(texts::missLabel4, 207);
-  display::fillBox(s, 569, top + missFieldTop, 589, top + 241, colour::red);
-  field(" 0", twoDigitX, missFieldTop);
+  drawCounter(d, kit, missField, " 0");
   label(texts::timeLabel1, 263);
   label(texts::timeLabel2, 279);
-  display::fillBox(s, 564, top + timeFieldTop, 593, top + 313, colour::red);
-  field("  0", threeDigitX, timeFieldTop);
+  drawCounter(d, kit, timeField, "  0");
 }
 
-void drawCounter(Device& d, Kit& kit, const std::string& digits, int x, int fieldTop) {
-  ui::drawText(d.screen, kit, ui::textOpaque, digits, x, kit.layout.panelTop + fieldTop + fieldTextDrop, colour::white,
-               colour::red);
+// A second press this soon after the release that brought a question up is
+// the rest of a double click on the next button, not a choice.
+constexpr int64_t doubleClickMs = 300;
+
+constexpr int noButton = barefoot;
+
+// The answer button a key chooses: the letters of the buttons (Cyrillic, or
+// the Latin keys the encoding puts them on) and the digits 1 to 4.
+int answerButtonForKey(const std::string& token) {
+  static constexpr std::string_view keys[] = {"Aa1", "Bb2", "Vv3", "Gg4"};
+  if (token.size() != 1) return noButton;
+  for (int k = 0; k < 4; ++k)
+    if (keys[k].find(token[0]) != std::string_view::npos) return answerA + k;
+  return noButton;
+}
+
+// The answer whose row lies under the pointer, from its button to the end
+// of its text; noButton when none.
+int answerRowAtPointer(Kit& kit, const Quiz& quiz, const GameState& g) {
+  for (int id = answerA; id <= g.lastAnswerButton; ++id) {
+    ui::lookupButton(kit, id);
+    const ButtonBox& b = kit.buttonBox;
+    const int end = quiz.answerTextEnd[id - answerA + 1];
+    if (b.x < kit.pointerX && kit.pointerX < end && b.y < kit.pointerY && kit.pointerY < b.y + b.h) return id;
+  }
+  return noButton;
+}
+
+bool isDoubleClickRest(Device& d, const GameState& g) {
+  return g.nextReleasedMs >= 0 && d.platform.monotonicMs() - g.nextReleasedMs < doubleClickMs;
 }
 
 // Waits in the answer phase until the question is answered, skipped, broken
@@ -77,8 +111,17 @@ void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
       g.questionOutcome = Outcome::timeUp;
       return;
     }
-    if (!e.isAction()) continue;
-    g.chosenButton = ui::findButtonAtPointer(kit, answerA, breakOff);
+    if (e.kind == ui::Event::Kind::mis && isDoubleClickRest(d, g)) {
+      ui::waitForRelease(d, kit);
+      continue;
+    }
+    if (e.isAction()) {
+      g.chosenButton = ui::findButtonAtPointer(kit, answerA, breakOff);
+      if (g.chosenButton == noButton) g.chosenButton = answerRowAtPointer(kit, quiz, g);
+    } else {
+      g.chosenButton = answerButtonForKey(e.text());
+      if (g.chosenButton == noButton) continue;
+    }
     if (g.lastAnswerButton < g.chosenButton && g.chosenButton < next) {
       g.questionOutcome = Outcome::none;
     } else if (g.chosenButton == barefoot) {
@@ -124,15 +167,15 @@ void showVerdict(Device& d, Kit& kit, Quiz& quiz, GameState& g, const std::strin
   ui::drawText(d.screen, kit, ui::textOpaque, verdict, texts::rightVerdict.x, l.answerRowTop[1] + verdictDrop,
                colour::black, colour::white);
   if (quiz.gameScore != g.shownCorrect) {
-    drawCounter(d, kit, ui::twoCharacterForm(quiz.gameScore), twoDigitX, correctFieldTop);
+    drawCounter(d, kit, correctField, ui::twoCharacterForm(quiz.gameScore));
     g.shownCorrect = quiz.gameScore;
   }
   if (g.missCount != g.shownMisses) {
-    drawCounter(d, kit, ui::twoCharacterForm(g.missCount), twoDigitX, missFieldTop);
+    drawCounter(d, kit, missField, ui::twoCharacterForm(g.missCount));
     g.shownMisses = g.missCount;
   }
   g.timeUsed += kit.meterTicks;
-  drawCounter(d, kit, ui::threeCharacterForm(g.timeUsed), threeDigitX, timeFieldTop);
+  drawCounter(d, kit, timeField, ui::threeCharacterForm(g.timeUsed));
   ui::showPointer(d, kit);
 }
 
@@ -163,6 +206,18 @@ bool loseOpanci(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   return true;
 }
 
+// After the verdict: the next button or the break-off; Space presses the next
+// button wherever the pointer is.
+int waitForNextOrBreakOff(Device& d, Kit& kit) {
+  for (;;) {
+    const ui::Event e = ui::readEvent(d, kit);
+    if (e.kind == ui::Event::Kind::key && e.key == " ") return next;
+    if (!e.isAction()) continue;
+    const int id = ui::findButtonAtPointer(kit, next, breakOff);
+    if (id <= breakOff) return id;
+  }
+}
+
 AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   if (g.questionOutcome == Outcome::brokenOff) {
     quiz.gameScore = 0;
@@ -180,12 +235,13 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
     ui::drawButton(d, kit, next, ui::labelActive, colour::lightGrey);
   }
   if (loseOpanci(d, kit, quiz, g)) return AfterQuestion::finishWait;
-  g.chosenButton = ui::waitForButton(d, kit, next, breakOff);
+  g.chosenButton = waitForNextOrBreakOff(d, kit);
   ui::showButtonPressed(d, kit, g.chosenButton);
   if (g.chosenButton == breakOff) {
     quiz.gameScore = 0;
     return AfterQuestion::leave;
   }
+  g.nextReleasedMs = d.platform.monotonicMs();
   ui::drawButton(d, kit, next, ui::labelActive, colour::lightGrey);
   return AfterQuestion::nextQuestion;
 }
@@ -232,10 +288,15 @@ void showQuestion(Device& d, Kit& kit, Quiz& quiz, std::string_view record) {
   quiz.correctSlot = j;
   kit.textLineY = l.panelTop + 50;
   ui::printParagraph(d, kit, l.panelLeft + 15, q.fields[1], bankfile::questionLineChars, colour::yellow, colour::red);
+  quiz.answerTextEnd.fill(0);
   for (int k = 1; k <= n; ++k) {
     kit.textLineY = l.answerRowTop[k] + 7;
     ui::printParagraph(d, kit, l.panelLeft + 45, q.fields[k + 1], bankfile::answerLineChars, colour::white,
                        colour::blue);
+    int widest = 0;
+    for (const std::string& line : splitParagraphLines(q.fields[k + 1], bankfile::answerLineChars))
+      widest = std::max(widest, ui::textWidth(kit.fontImage, line));
+    quiz.answerTextEnd[k] = l.panelLeft + 45 + widest;
   }
 }
 

@@ -1,6 +1,7 @@
 // One game of up to 20 questions with the time meter, the verdicts, the
 // counters, the two opanci and the summary.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ struct GameState {
   int lastAnswerButton = ui::button::answerA + 1;
   int chosenButton = ui::button::barefoot;
   QuestionOutcome questionOutcome = QuestionOutcome::none;
+  // When the press on the next button that brought the question up was
+  // released; -1 before the first.
+  int64_t nextReleasedMs = -1;
 };
 
 void playGame(Device& d, Kit& kit, Quiz& quiz);

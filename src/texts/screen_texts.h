@@ -98,9 +98,7 @@ inline constexpr std::string_view listNotSaved = "Листа није уписа
 // box 200..373 ----
 inline constexpr PlacedText lottoLine1{"Ако играте лото, не"_kvz, 210, 494};
 inline constexpr PlacedText lottoLine2{"играјте без рачунара!"_kvz, 207, 494};
-// Kept as the letter codes it has always been drawn from: its М is the
-// wide letter's left cell alone.
-inline constexpr PlacedText makerName{"Z E N I T   K O M B", 207, 372};
+inline constexpr PlacedText makerName{"З Е Н И Т   К О М Б"_kvz, 207, 372};
 inline constexpr PlacedText lottoLine3{"Врхунски програм за израду лото система"_kvz, 140, 494};
 inline constexpr PlacedText makersLine{"Тим КВИЗОТЕК, јавите се на страници пројекта"_kvz, 153, 494};
 inline constexpr std::string_view listNotWritten = "Грешка: листа резултата није уписана на диск!"_kvz;
@@ -127,10 +125,10 @@ inline constexpr std::array<std::string_view, 22> aboutText{
     "*",
     "#",
     "*",
-    // Thanks to the friends who helped gather the material.
-    "Аутор са захвалношћу очекује примедбе и сугестије које би могле бити "
-    "од користи за следећу верзију КВИЗОТЕКА, а уједно се захваљује многим "
-    "пријатељима који су му помогли око прикупљања података и тако "
+    // The makers' thanks to the friends who helped gather the material.
+    "Аутори са захвалношћу очекују примедбе и сугестије које би могле бити "
+    "од користи за следећу верзију КВИЗОТЕКА, а уједно се захваљују многим "
+    "пријатељима који су им помогли око прикупљања података и тако "
     "допринели напорима да програм угледа светлост дана."_kvz,
     "*",
     "#",

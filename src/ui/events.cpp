@@ -46,6 +46,7 @@ void drawPointer(Device& d, Kit& kit) {
   restorePointerBackground(d, kit);
   kit.pointerX = kit.pointerWantX;
   kit.pointerY = kit.pointerWantY;
+  d.platform.pointerPlaced(kit.pointerX, kit.pointerY);
   savePointerBackground(d, kit);
   using namespace fontfile;
   static constexpr char outline[] = {static_cast<char>(pointerOutlineLeft), static_cast<char>(pointerOutlineRight)};
