@@ -16,7 +16,12 @@ struct Shell {
   bool quitRequested = false;
   bool gameJustEnded = false;
   bool offerRankingAfterGame = false;
+  // The program's exit status: 0, or listNotWrittenStatus.
+  int exitStatus = 0;
 };
+
+// The program ended but the ranking list could not be written.
+inline constexpr int listNotWrittenStatus = 4;
 
 struct Program {
   explicit Program(Platform& backend) : device(backend) {}
@@ -38,6 +43,9 @@ void handleMenuChoice(Program& p);
 void redrawMenu(Program& p);
 // Writes the ranking file, shows the closing screen, hands the display back.
 void shutdown(Program& p);
+// The window-close path when the display itself is gone: the ranking list
+// is written and the exit status returned; nothing is drawn.
+int endWithoutDisplay(Program& p);
 // The whole program on a platform; returns the exit status.
 int runProgram(Platform& platform);
 int runProgram(Program& program);

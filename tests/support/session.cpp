@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/headless/script.h"
+#include "ui/buttons.h"
 #include "ui/encoding.h"
 #include "ui/font.h"
 
@@ -134,7 +137,61 @@ int Session::status() {
 
 std::string Session::output() { return output_; }
 
-BinaryRun runHeadless(const DataDir& dir, const std::string& script) {
+std::string clickButton(Session& session, int id) {
+  Kit probe = session.kit();
+  ui::lookupButton(probe, id);
+  const int x = probe.buttonBox.x + probe.buttonBox.w / 2, y = probe.buttonBox.y + probe.buttonBox.h / 2;
+  const std::string commands = "move " + std::to_string(x - probe.pointerX) + " " + std::to_string(y - probe.pointerY) +
+                               "\nclick\nwait 300\n";
+  session.run(commands);
+  return commands;
+}
+
+std::string playToTheNameQuestion(Session& session) {
+  constexpr int startButton = 1, firstAnswerButton = 11, nextButton = 15, finishButton = 17;
+  std::string script = clickButton(session, startButton);
+  for (int question = 1; question <= gameLength; ++question) {
+    const std::string reading = "wait 1500\n";  // the question shown a while before the answer
+    session.run(reading);
+    script += reading;
+    // The right answer's field (2 to 5) gives its button.
+    script += clickButton(session, firstAnswerButton - 2 + session.program().quiz.correctSlot);
+    script += clickButton(session, nextButton);
+  }
+  script += clickButton(session, finishButton);
+  return script;
+}
+
+void limitFileSize(long bytes) {
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the process
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+}
+
+std::string inChild(bool unprivileged, long fileSizeLimit, const std::function<std::string()>& body) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    const uid_t nobody = 65534;
+    if (unprivileged && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(1);
+    if (fileSizeLimit > 0) limitFileSize(fileSizeLimit);
+    const std::string message = body();
+    const bool written = write(out[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    _exit(written ? 0 : 1);
+  }
+  close(out[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "the child failed";
+}
+
+BinaryRun runHeadless(const DataDir& dir, const std::string& script, long fileSizeLimit) {
   dir.write("test.script", script);
   const std::string out = dir.file("test.out"), err = dir.file("test.err");
   const pid_t pid = fork();
@@ -144,6 +201,7 @@ BinaryRun runHeadless(const DataDir& dir, const std::string& script) {
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, 1);
     dup2(e, 2);
+    if (fileSizeLimit > 0) limitFileSize(fileSizeLimit);
     execl(KVZ_HEADLESS_BINARY, KVZ_HEADLESS_BINARY, "test.script", static_cast<char*>(nullptr));
     _exit(127);
   }
