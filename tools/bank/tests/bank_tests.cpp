@@ -496,7 +496,7 @@ TEST_F(BankToolTest, LintReportsEachRuleWithFileAndLine) {
         ":5: answer \"1371 ,\" ends in ','", ":5: answer \"1371 ,\" has a blank before ','",
         ":8: question \"Ко је предводио Први српски устанак ?\" has a blank before '?'",
         ":10: answer \"Милош Обреновић,\" ends in ','",
-        ":12: question \"Који устанак је почео 1804. године??\" has doubled punctuation '??'",
+        ":12: question \"Који устанак је почео 1804. године??\" has doubled punctuation '?\?'",
         ":18: answer \"Земаљско,оба\" has no blank after ','",
         ":20: question \"Ко је написао \" Горски вијенац\"?\" has a blank after an opening quotation mark",
         ":24: question \"Ово питање нема знак питања\" does not end in a question mark"},
