@@ -259,11 +259,11 @@ class DisplayLog final : public Platform {
     versionAtText = s.version;
   }
   void writeText(std::string_view bytes) override { events.push_back("print " + std::string(bytes)); }
-  void waitPoint(const Screen& screen) override {
+  void waitPoint(const Screen& screen, int64_t wakeByMs) override {
     const char* e = screen.palette == startPalette ? "waits in own colours" : "waits in other colours";
     if (events.empty() || events.back() != e) events.push_back(e);
     versionAtLastWait = screen.version;
-    inner_.waitPoint(screen);
+    inner_.waitPoint(screen, wakeByMs);
   }
   int64_t monotonicMs() override { return inner_.monotonicMs(); }
   std::string pollKey() override { return inner_.pollKey(); }

@@ -8,6 +8,12 @@ namespace kvz::screens {
 namespace {
 
 constexpr float secondsPerDay = 86400.0f;
+constexpr float pauseSeconds = 2.0f;
+constexpr int64_t pauseMs = 2000;
+// Once the pause's moment has passed on the tick's clock, the time of day
+// (a single-precision value, a clock of its own) may lag a few hundredths;
+// it is looked at this often until it agrees.
+constexpr int64_t lagPollMs = 10;
 
 // Whether the time of day has reached the end of a pause that began at
 // start; the clock starts again at 0 at midnight, which a pause may pass.
@@ -36,9 +42,11 @@ void showClosingScreen(Device& d, Kit& kit) {
   display::drawBox(d.screen, 104, 54, 496, 204, 14);
   // The pause reads nothing, so keys typed meanwhile stay waiting.
   const float start = platform::secondsSinceMidnight(d);
-  const float end = start + 2.0f;
+  const float end = start + pauseSeconds;
+  const int64_t pauseEndMs = platform::monotonicMs(d) + pauseMs;
   for (;;) {
-    platform::waitPoint(d);
+    const int64_t now = platform::monotonicMs(d);
+    platform::waitPoint(d, now < pauseEndMs ? pauseEndMs : now + lagPollMs);
     if (pauseOver(start, end, platform::secondsSinceMidnight(d))) break;
   }
   for (;;) {
