@@ -156,8 +156,10 @@ std::optional<std::vector<uint8_t>> readDataFile(const std::string& dir, const s
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
-  if (size < 0 || !in.seekg(0)) return std::nullopt;
+  // No data file of the program is anywhere near this; a larger one is not its own.
+  if (size < 0 || static_cast<uintmax_t>(size) > dataFileByteLimit) return std::nullopt;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in.seekg(0)) return std::nullopt;
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
   return bytes;
 }
