@@ -35,9 +35,9 @@ class Failure(Exception):
     pass
 
 
-def open_display():
+def open_display(width=WIDTH, height=HEIGHT):
     try:
-        display = Display(WIDTH, HEIGHT)
+        display = Display(width, height)
     except RuntimeError as error:
         raise Failure(str(error))
     # Under the sanitizers: the X and driver libraries the real window
@@ -49,9 +49,12 @@ def open_display():
     return display
 
 
-def pixels(png, box=None):
-    """Raw RGB bytes of a PNG, or of the part of it in box (x, y, w, h)."""
+def pixels(png, box=None, scale=1):
+    """Raw RGB bytes of a PNG (first enlarged scale times, each pixel a
+    block), or of the part of it in box (x, y, w, h)."""
     args = ["convert", png]
+    if scale != 1:
+        args += ["-sample", f"{scale * 100}%"]
     if box:
         x, y, w, h = box
         args += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
@@ -101,9 +104,9 @@ class Check:
         self.count += 1
         return display.screenshot(os.path.join(self.work, f"real-{self.count}.png"))
 
-    def same(self, display, ref_name, what, box=None, timeout=10):
+    def same(self, display, ref_name, what, box=None, timeout=10, scale=1):
         """Waits until the real window shows what the runner drew."""
-        want = pixels(os.path.join(self.reference, ref_name), box)
+        want = pixels(os.path.join(self.reference, ref_name), box, scale)
         deadline = time.time() + timeout
         while True:
             real = self.shot(display)
@@ -138,6 +141,12 @@ move 294 406
 click
 wait 800
 shot menu.png
+move -300 -200
+move 250 100
+move -380 -300
+move 600 400
+move -170 0
+shot zigzag.png
 move -371 -406
 click
 wait 1000
@@ -157,6 +166,8 @@ wait 2000
 key enter
 """
 
+# The pointer's stops in the zigzag, ending where it began.
+ZIGZAG = ((139, 231), (389, 331), (9, 31), (609, 431), (439, 431))
 MENU_BAR = (0, 0, WIDTH, 46)
 OPANCI = (527, 5, 101, 110)
 COUNTERS = (527, 125, 101, 200)
@@ -183,6 +194,12 @@ def walk(display, args, work):
     check.same(display, "list.png", "ranking list")
     display.xdotool("mousemove", 439, 431, "click", 1)
     check.same(display, "menu.png", "menu after the list")
+    # Each move sends only the rectangle it changed; together they must
+    # leave the same picture as the runner's whole screen.
+    for x, y in ZIGZAG:
+        display.xdotool("mousemove", x, y)
+        time.sleep(0.05)
+    check.same(display, "zigzag.png", "menu after pointer moves sent in parts")
     display.xdotool("mousemove", 68, 25, "click", 1)
     check.same(display, "question.png", "game: menu bar", MENU_BAR)
     before = check.same(display, "question.png", "game: both opanci", OPANCI)
@@ -208,6 +225,34 @@ def walk(display, args, work):
     if status != 0:
         raise Failure(f"the end button's exit status is {status}")
     expect_ranking(real_dir, "after the end button")
+
+
+def scaled(args, work):
+    """Full screen on a desktop twice the screen's size: the parts sent
+    after pointer moves must match the runner's screen, each pixel a 2x2 block."""
+    display = open_display(2 * WIDTH, 2 * HEIGHT)
+    try:
+        reference = make_data_dir(work, "scaled-reference", args.data)
+        moves, x, y = ["move -60 -60"], 0, 0
+        for nx, ny in ZIGZAG:
+            moves.append(f"move {nx - x} {ny - y}")
+            x, y = nx, ny
+        with open(os.path.join(reference, "scaled.script"), "w") as f:
+            f.write("\n".join(moves) + "\nwait 100\nshot scaled.png\n")
+        ran = subprocess.run([args.runner, "scaled.script"], cwd=reference, capture_output=True)
+        if ran.returncode != 0:
+            raise Failure(f"the runner failed: {ran.stderr.decode(errors='replace')}")
+        check = Check(work, reference)
+        game = Game(display, args.game, make_data_dir(work, "scaled-real", args.data))
+        time.sleep(1)
+        for x, y in ((0, 0), (600, 400), (0, 0)) + tuple((2 * x, 2 * y) for x, y in ZIGZAG):
+            display.xdotool("mousemove", x, y)
+            time.sleep(0.1)
+        check.same(display, "scaled.png", "full screen at twice the size after pointer moves sent in parts", scale=2)
+        game.process.terminate()
+        game.wait_end()
+    finally:
+        display.close()
 
 
 def expect_ranking(data_dir, when):
@@ -249,11 +294,15 @@ def main():
         interrupted(display, args, work, "window closed in a game",
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
         interrupted(display, args, work, "SIGTERM in a game", lambda g: g.process.send_signal(signal.SIGTERM))
+        display.close()
+        display = None
+        scaled(args, work)
     except Failure as failure:
         print(f"FAILED: {failure} (files in {work})")
         return 1
     finally:
-        display.close()
+        if display:
+            display.close()
     shutil.rmtree(work, ignore_errors=True)
     return 0
 
