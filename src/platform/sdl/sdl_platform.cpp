@@ -21,6 +21,12 @@ constexpr uint64_t clickLatchMs = 250;
 // that what the driver still holds is heard before the device closes.
 constexpr int64_t audioTailMs = 100;
 
+int64_t monotonicUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 // The bytes a PC keyboard gives for keys that produce no text.
@@ -52,7 +58,7 @@ std::string keyBytes(SDL_Keycode key) {
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
-  // For the benchmarks: the monotonic time of every presented frame.
+  // For the benchmarks: a line for every presented frame.
   if (const char* log = std::getenv("KVIZOTEK_PRESENT_LOG")) presentLog_ = std::fopen(log, "w");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -172,6 +178,7 @@ void SdlPlatform::pumpEvents() {
                e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
       otherInputSinceFrame_ = true;
       freshInput_ = true;
+      if (presentLog_ && pressArrivedUs_ == 0 && e.type != SDL_WINDOWEVENT) pressArrivedUs_ = monotonicUs();
     }
     switch (e.type) {
       case SDL_QUIT: closeRequested_ = true; break;
@@ -271,11 +278,13 @@ void SdlPlatform::present(const Screen& screen) {
   exposed_ = false;
   motionSinceFrame_ = otherInputSinceFrame_ = false;
   if (presentLog_) {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(presentLog_, "%lld.%06ld %d\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000,
-                 r.empty() ? 0 : (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1));
+    // The moment, the pixels converted, and how long the press or key it shows waited (-1: none).
+    const int64_t t = monotonicUs();
+    std::fprintf(presentLog_, "%lld.%06lld %d %lld\n", static_cast<long long>(t / 1000000),
+                 static_cast<long long>(t % 1000000), r.empty() ? 0 : (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1),
+                 static_cast<long long>(pressArrivedUs_ ? t - pressArrivedUs_ : -1));
     std::fflush(presentLog_);
+    pressArrivedUs_ = 0;
   }
   if (fullscreenPending_) {
     fullscreenPending_ = false;

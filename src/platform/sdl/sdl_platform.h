@@ -56,6 +56,7 @@ class SdlPlatform final : public Platform {
   int refreshIntervalMs_ = 16;
   int desktopW_ = 0, desktopH_ = 0;
   FILE* presentLog_ = nullptr;
+  int64_t pressArrivedUs_ = 0;  // for the log: when the first press or key of a frame came
   bool fullscreenPending_ = false;  // switched to after the first frame
 
   std::deque<std::string> keys_;
