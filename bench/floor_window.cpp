@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int width = 640, height = 480;
-constexpr int pointerW = 12, pointerH = 15;        // the game's pointer cell
+constexpr int pointerW = 16, pointerH = 15;        // the game's pointer: two glyph cells
 constexpr int buttonW = 77, buttonH = 22;          // its first menu button
 constexpr int segmentW = 16, segmentH = 11;        // one second of its meter
 constexpr int toneHz = 880, toneMs = 170, toneAmplitude = 3000;

@@ -222,6 +222,21 @@ def pointer_frames(run, xvfb, moves=150):
     return cpu / len(sent) * 1e6, server / len(sent) * 1e6, statistics.median(p for _, p, _ in sent)
 
 
+def pointer_frame_rounds(programs, xvfb, commands, rounds=3):
+    """pointer_frames for each command, a fresh process each round and the
+    commands taken in turns; the median of each figure over the rounds."""
+    results = [[] for _ in commands]
+    for _ in range(rounds):
+        for command, figures in zip(commands, results):
+            run = Running(programs, xvfb, command)
+            run.first_frame()
+            time.sleep(1)
+            settle(xvfb)
+            figures.append(pointer_frames(run, xvfb))
+            run.end()
+    return [tuple(statistics.median(f[i] for f in figures) for i in range(3)) for figures in results]
+
+
 def sound_then_idle(run, xvfb, seconds):
     """Answers the first answer until a sound plays (the loss of an opanak
     at the third miss), waits for it to end, then counts the wake-ups in the
@@ -358,19 +373,14 @@ def main():
             time.sleep(1)
             settle(xvfb)
             game_press = press_latency_ms(game, xvfb, True)
-            game_frame = pointer_frames(game, xvfb)
             game.end()
             floor = Running(programs, xvfb, programs.floor())
             floor.first_frame()
             time.sleep(1)
             floor_press = press_latency_ms(floor, xvfb, False)
-            floor_frame = pointer_frames(floor, xvfb)
             floor.end()
-            whole = Running(programs, xvfb, programs.floor("--whole"))
-            whole.first_frame()
-            time.sleep(1)
-            whole_frame = pointer_frames(whole, xvfb)
-            whole.end()
+            game_frame, floor_frame, whole_frame = pointer_frame_rounds(
+                programs, xvfb, (programs.game(), programs.floor(), programs.floor("--whole")))
             row("a press just after a pointer frame, to its frame", game_press, floor_press, "ms", "≤ 2 ms", 2)
             rows.append(("pixels converted and sent per pointer frame", f"{game_frame[2]:.0f}",
                          f"{floor_frame[2]:.0f}", ratio(game_frame[2], floor_frame[2]), ""))
