@@ -405,7 +405,8 @@ def main():
         finally:
             xvfb.close()
         game_cpu, floor_cpu, data = runner_game(build, programs)
-        row("CPU for a whole scripted game, runner", game_cpu, floor_cpu, "ms", "≤ 100 ms")
+        row("CPU for a whole scripted game (20 questions answered, the summary, a name in the list), runner",
+            game_cpu, floor_cpu, "ms", "≤ 100 ms")
         game_memory, floor_memory = runner_memory(build, data)
         row("peak memory (VmHWM), runner", game_memory / 1024, floor_memory / 1024, "MiB", "")
     finally:
