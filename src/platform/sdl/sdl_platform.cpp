@@ -367,7 +367,8 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   unpresented_ = display::unite(unpresented_, screen.changed);
   const int64_t now = monotonicMs();
   int64_t wakeAt = std::min(wakeByMs, settleAudio(now));
-  // A quick click is held for the program only so long.
+  // A quick click is held for the program only until it is more than
+  // clickLatchMs old: the first millisecond after that, the hold is gone.
   if (leftPressPending_ && !(buttons_ & 1))
     wakeAt = std::min(wakeAt, static_cast<int64_t>(leftPressMs_ + clickLatchMs) + 1);
   if (screen.version != presentedVersion_ || exposed_) {
