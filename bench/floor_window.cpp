@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
   const int w = fullscreen ? mode.w : width, h = fullscreen ? mode.h : height;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int at = fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
-  f.window = SDL_CreateWindow("floor", at, at, w, h, fullscreen ? SDL_WINDOW_BORDERLESS : 0);
+  f.window = SDL_CreateWindow("floor", at, at, w, h,
+                              (fullscreen ? SDL_WINDOW_BORDERLESS : 0) | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!f.window) return 1;
   f.renderer = SDL_CreateRenderer(f.window, -1, SDL_RENDERER_SOFTWARE);
   if (!f.renderer) return 1;

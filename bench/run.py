@@ -27,6 +27,7 @@ from xdisplay import Display  # noqa: E402
 WIDTH, HEIGHT = 640, 480
 IDLE_SECONDS = 10
 RUNS = 7
+FIRST_FRAME_RUNS = 15  # start-up is short and the machine's load varies
 
 # Places on the game's screen (and what lies there).
 MENU_GAME = (68, 25)        # the new-game button
@@ -162,7 +163,7 @@ def first_frame_ms(programs, xvfb, commands, windowed):
     command's runs, taken in turns so that a slower spell of the machine
     falls on all of them."""
     times = [[] for _ in commands]
-    for _ in range(RUNS):
+    for _ in range(FIRST_FRAME_RUNS):
         for command, spent in zip(commands, times):
             run = Running(programs, xvfb, command, windowed)
             first = run.first_frame()
