@@ -1,5 +1,7 @@
 #include "ui/font.h"
 
+#include <algorithm>
+
 namespace kvz::ui {
 
 void installFont(Kit& kit, const FontImage& image, int height) {
@@ -13,13 +15,18 @@ int drawText(Screen& screen, const Kit& kit, int mode, std::string_view text, in
   if (!kit.activeFont) return pen;
   const FontImage& font = *kit.activeFont;
   const bool transparent = mode == textTransparent;
+  using fontfile::cellWidth;
+  // The span of the cells drawn; the pen may wrap as a 16-bit value.
+  int left = pen, right = pen - 1;
   for (char ch : text) {
+    left = std::min(left, pen);
+    right = std::max(right, pen + cellWidth - 1);
     const auto code = static_cast<uint8_t>(ch);
     for (int r = 0; r < kit.fontHeight && r < fontfile::cellHeight; ++r) {
       const int py = y + r;
       if (py < 0 || py >= screenHeight) continue;
       const uint8_t bits = font[fontfile::cellHeight * code + r];
-      for (int k = 0; k < fontfile::cellWidth; ++k) {
+      for (int k = 0; k < cellWidth; ++k) {
         const int px = pen + k;
         if (px < 0 || px >= screenWidth) continue;
         const bool ink = bits & (0x80 >> k);
@@ -31,7 +38,8 @@ int drawText(Screen& screen, const Kit& kit, int mode, std::string_view text, in
     }
     pen = static_cast<int16_t>(pen + (advance != 0 ? advance : font[fontfile::widthTableOffset + code]));
   }
-  ++screen.version;
+  if (right >= left)
+    display::markChanged(screen, left, y, right, y + std::min(kit.fontHeight, fontfile::cellHeight) - 1);
   return pen;
 }
 
