@@ -1,0 +1,147 @@
+#include "platform/web/web_input.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "ui/encoding.h"
+
+namespace kvz::web {
+namespace {
+
+constexpr uint8_t scanLeft = 75, scanRight = 77, scanUp = 72, scanDown = 80;
+
+std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+struct NamedKey {
+  std::string_view name;
+  std::string_view bytes;
+};
+
+using namespace std::string_view_literals;
+// The keys that give no text, with the bytes a PC keyboard gives for them.
+constexpr std::array namedKeys{
+    NamedKey{"Enter", "\r"},
+    NamedKey{"Backspace", "\b"},
+    NamedKey{"Tab", "\t"},
+    NamedKey{"Escape", "\x1b"},
+    NamedKey{"ArrowUp", "\0\x48"sv},
+    NamedKey{"ArrowDown", "\0\x50"sv},
+    NamedKey{"ArrowLeft", "\0\x4b"sv},
+    NamedKey{"ArrowRight", "\0\x4d"sv},
+    NamedKey{"Home", "\0\x47"sv},
+    NamedKey{"End", "\0\x4f"sv},
+    NamedKey{"PageUp", "\0\x49"sv},
+    NamedKey{"PageDown", "\0\x51"sv},
+    NamedKey{"Insert", "\0\x52"sv},
+    NamedKey{"Delete", "\0\x53"sv},
+    NamedKey{"F11", "\0\x85"sv},
+    NamedKey{"F12", "\0\x86"sv},
+};
+
+// F1..F10 give the scan codes 59..68.
+constexpr int firstFunctionScan = 59;
+constexpr int lowFunctionKeys = 10;
+
+std::string characterBytes(char32_t cp) {
+  constexpr char32_t firstPrintable = 0x20, lastPrintable = 0x7E;
+  if (cp >= firstPrintable && cp <= lastPrintable) return std::string(1, static_cast<char>(cp));
+  if (const auto b = encoding::byteForCodePoint(cp)) return std::string(1, static_cast<char>(*b));
+  return {};
+}
+
+}  // namespace
+
+std::string keyBytes(std::string_view domKey) {
+  for (const NamedKey& k : namedKeys)
+    if (k.name == domKey) return std::string(k.bytes);
+  if (domKey.size() >= 2 && domKey.size() <= 3 && domKey[0] == 'F') {
+    const std::string_view digits = domKey.substr(1);
+    if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      const int n = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
+      if (n >= 1 && n <= lowFunctionKeys) return extended(firstFunctionScan + n - 1);
+    }
+  }
+  // A typed character is the key's whole name.
+  size_t pos = 0;
+  const auto cp = encoding::nextUtf8(domKey, pos);
+  if (!cp || pos != domKey.size()) return {};
+  return characterBytes(*cp);
+}
+
+void keyDown(WebInput& in, std::string_view domKey) {
+  std::string bytes = keyBytes(domKey);
+  if (!bytes.empty()) in.keys.push_back(std::move(bytes));
+}
+
+void typeText(WebInput& in, std::string_view utf8) {
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto cp = encoding::nextUtf8(utf8, pos);
+    if (!cp) break;
+    std::string bytes = characterBytes(*cp);
+    if (!bytes.empty()) in.keys.push_back(std::move(bytes));
+  }
+}
+
+std::string nextKey(WebInput& in) {
+  if (in.keys.empty()) return {};
+  std::string key = std::move(in.keys.front());
+  in.keys.pop_front();
+  // The game moves its pointer by a step for an arrow key; follow it, so
+  // that the next mouse motion lands the pointer under the mouse.
+  if (key.size() == 2 && key[0] == '\0') {
+    const auto scan = static_cast<uint8_t>(key[1]);
+    if (scan == scanLeft) in.gameX -= webArrowStep;
+    if (scan == scanRight) in.gameX += webArrowStep;
+    if (scan == scanUp) in.gameY -= webArrowStep;
+    if (scan == scanDown) in.gameY += webArrowStep;
+    in.gameX = std::clamp(in.gameX, 0, webPointerLimitX);
+    in.gameY = std::clamp(in.gameY, 0, webPointerLimitY);
+  }
+  return key;
+}
+
+void pointerAt(WebInput& in, int x, int y) {
+  in.mouseX = std::clamp(x, 0, webPointerLimitX);
+  in.mouseY = std::clamp(y, 0, webPointerLimitY);
+}
+
+void readMotion(WebInput& in, int& dx, int& dy) {
+  dx = in.mouseX - in.gameX;
+  dy = in.mouseY - in.gameY;
+  in.gameX = in.mouseX;
+  in.gameY = in.mouseY;
+}
+
+void button(WebInput& in, int bit, bool down, double nowMs) {
+  if (down) {
+    in.buttons |= bit;
+    if (bit == 1) {
+      in.leftPressPending = true;
+      in.leftPressSeen = false;
+      in.leftPressMs = nowMs;
+    }
+  } else {
+    in.buttons &= ~bit;
+  }
+}
+
+int readButtons(WebInput& in, double nowMs) {
+  int state = in.buttons;
+  // A quick click still counts at the next look, but one made while the
+  // program was not looking at the button (a pause) is forgotten.
+  if (in.leftPressPending && !(in.buttons & 1) && nowMs - in.leftPressMs > webClickLatchMs)
+    in.leftPressPending = false;
+  if (in.leftPressPending) {
+    state |= 1;
+    in.leftPressSeen = true;
+  }
+  return state;
+}
+
+void passStarts(WebInput& in) {
+  if (in.leftPressSeen) in.leftPressPending = in.leftPressSeen = false;
+}
+
+}  // namespace kvz::web
