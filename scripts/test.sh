@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds everything and runs the whole test suite: the tests, then the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz
-# target for a bounded time. Fails on the first failing step.
+# Builds everything and runs the whole test suite: the tests, the browser
+# build played in headless Chromium, then the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for
+# a bounded time. Fails on the first failing step.
 #   FUZZ_SECONDS   how long each fuzz target runs (default 60)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +16,10 @@ step "build and tests"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$jobs"
 (cd "$root/build" && ctest -j "$jobs" --output-on-failure)
+
+step "the game in a web browser: build the site, play it in headless Chromium"
+"$root/scripts/build-web.sh" "$root/build-web"
+"$root/tests/web/run.sh" "$root/build-web"
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DKVZ_SANITIZE=ON
