@@ -73,13 +73,14 @@ struct ScreenFixture : test::KitFixture {
   bool show(const std::string& commands) {
     feed(commands);
     try {
-      ranking::showRankingScreen(*device, kit, list, gameScore, state);
+      ranking::showRankingScreen(*device, kit, list, gameScore, state, files.path());
       return true;
     } catch (const WindowClosed&) {
       return false;
     }
   }
   int plannedX = 300, plannedY = 300;
+  test::DataDir files;  // where a name entered is saved
   Ranking list;
   int gameScore = 0;
   ranking::RankingScreenState state;

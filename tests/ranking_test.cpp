@@ -1,11 +1,14 @@
 // The ranking list: qualification, the exchange sort, the shifted line
 // encoding, reading odd files, and saving without ever losing the old list.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <initializer_list>
 
@@ -141,7 +144,9 @@ TEST(RankingEncoding, EntriesStoredAsCarriageReturnOrEndOfFileSurvive) {
 TEST(RankingFile, ReaderTable) {
   const std::string a = ranking::encodeRankingLine(entry("Ana", 30));
   const std::string b = ranking::encodeRankingLine(entry("Bora", 70));  // above Ana: the stored order is kept
-  const std::string below = std::string(1, static_cast<char>(rankingShiftBase - 1)) + "xyz";
+  // The second byte of a line must be at least the shift base + 1 (LF, below
+  // the shift base, always ends a line).
+  const std::string below = "x" + std::string(1, static_cast<char>(rankingShiftBase)) + "yz";
   struct Case {
     const char* what;
     std::string file;
@@ -196,13 +201,23 @@ TEST(RankingFile, SaveAndLoadOnDisk) {
   EXPECT_TRUE(fs::exists(dir.file("lista.dat")));
   EXPECT_EQ(dir.read("lista.dat"), "");
 
-  // A partly written new file left by a crash is ignored, then replaced.
-  dir.write("lista.dat.new", std::string(500, 'z'));
-  const Ranking r = listOf({entry("A", 1), entry("D\x84" "ana", 45)});
+  // A partly written new file left by a copy that was killed is removed by
+  // the next save; a file of that name that is not one of ours stays.
+  dir.write("lista.dat.new-Ab12Cd", std::string(500, 'z'));
+  dir.write("lista.dat.new", "not ours");
+  // A list in memory that no result of this copy changed saves the file's own.
+  Ranking r = listOf({entry("A", 1), entry("D\x84" "ana", 45)});
   EXPECT_EQ(ranking::saveRanking(r, dir.path()), "");
-  EXPECT_EQ(dir.read("lista.dat"), textOf(ranking::writeRanking(r)));
-  EXPECT_FALSE(fs::exists(dir.file("lista.dat.new")));
-  dir.write("lista.dat.new", std::string(500, 'z'));
+  EXPECT_EQ(dir.read("lista.dat"), "");
+  EXPECT_EQ(r.rankingCount, 0);
+  const std::string expected = textOf(ranking::writeRanking(listOf({entry("D\x84" "ana", 45), entry("A", 1)})));
+  ranking::addResult(r, "D\x84" "ana", 45);
+  ranking::addResult(r, "A", 1);
+  EXPECT_EQ(ranking::saveRanking(r, dir.path()), "");
+  EXPECT_EQ(dir.read("lista.dat"), expected);
+  EXPECT_TRUE(r.unsavedEntries.empty());
+  EXPECT_FALSE(fs::exists(dir.file("lista.dat.new-Ab12Cd")));
+  EXPECT_EQ(dir.read("lista.dat.new"), "not ours");
   Ranking back;
   ranking::loadRanking(back, dir.path());
   EXPECT_EQ(entries(back), entries(r));
@@ -218,33 +233,73 @@ TEST(RankingFile, SaveAndLoadOnDisk) {
   EXPECT_FALSE(fs::exists(upper.file("lista.dat")));
 }
 
-// Ways to make the new file impossible to write. Permissions bind only
-// non-root users; a directory in the new file's place binds everyone.
-enum class Obstacle { directoryInTheWay, readOnlyDirectory };
+TEST(RankingFile, ASaveMergesWhatOtherCopiesSavedMeanwhile) {
+  DataDir dir;
+  Ranking first, second;
+  ranking::loadRanking(first, dir.path());
+  ranking::loadRanking(second, dir.path());
+  ranking::addResult(first, "Prvi", 40);
+  ranking::addResult(second, "Drugi", 50);
+  EXPECT_EQ(ranking::saveRanking(first, dir.path()), "");
+  EXPECT_EQ(ranking::saveRanking(second, dir.path()), "");
+  // The second copy never saw the first one's result, yet both are kept,
+  // and its own list now shows both.
+  const std::vector<std::string> both{entry("Drugi", 50), entry("Prvi", 40)};
+  EXPECT_EQ(entries(second), both);
+  Ranking back;
+  ranking::loadRanking(back, dir.path());
+  EXPECT_EQ(entries(back), both);
 
-bool makeObstacle(const DataDir& dir, Obstacle o) {
-  if (o == Obstacle::directoryInTheWay) return fs::create_directory(dir.file("lista.dat.new"));
-  return chmod(dir.path().c_str(), 0555) == 0;
+  // Into a full list only what the rules let in: the best twenty stay.
+  DataDir full;
+  full.write("lista.dat", textOf(ranking::writeRanking(descending(20, 60))));
+  Ranking late;  // read before the list filled up
+  ranking::addResult(late, "Nizak", 30);
+  ranking::addResult(late, "Visok", 55);
+  EXPECT_EQ(ranking::saveRanking(late, full.path()), "");
+  ranking::loadRanking(back, full.path());
+  ASSERT_EQ(back.rankingCount, 20);
+  EXPECT_EQ(back.rankingLines[7], entry("Visok", 55));
+  EXPECT_EQ(std::count(back.rankingLines.begin(), back.rankingLines.end(), entry("Nizak", 30)), 0);
 }
 
-// Loads and saves the list in dir; as root, in a child that has become the
-// unprivileged user, since root may write where the directory forbids it.
-std::string loadAndSave(const std::string& dir) {
-  if (geteuid() != 0) {
+TEST(RankingFile, ALastLineWithoutLineEndAndLineFeedOnlyEndsAreReadWhole) {
+  const Ranking list = descending(20, 60);
+  std::string crlf = textOf(ranking::writeRanking(list));
+  const std::string withoutFinalLf = crlf.substr(0, crlf.size() - 1);
+  const std::string withoutFinalCrLf = crlf.substr(0, crlf.size() - 2);
+  std::string lfOnly;
+  for (char c : crlf)
+    if (c != '\r') lfOnly += c;
+  for (const std::string& file : {withoutFinalLf, withoutFinalCrLf, lfOnly}) {
+    DataDir dir;
+    dir.write("lista.dat", file);
     Ranking r;
-    ranking::loadRanking(r, dir);
-    return ranking::saveRanking(r, dir);
+    ranking::loadRanking(r, dir.path());
+    EXPECT_EQ(entries(r), entries(list));
+    EXPECT_EQ(r.damagedListKeptAs, "");
+    EXPECT_EQ(dir.read("lista.dat"), file);
   }
+}
+
+// A child process with its own limits: as root it becomes the unprivileged
+// user first (root may write where a directory forbids it); with a file size
+// limit, writes past it fail as on a full disk. It runs body and passes its
+// text back.
+std::string inChild(bool unprivileged, long fileSizeLimit, const std::function<std::string()>& body) {
   int out[2];
   if (pipe(out) != 0) return "no pipe";
   const pid_t child = fork();
   if (child == 0) {
     close(out[0]);
     const uid_t nobody = 65534;
-    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(1);
-    Ranking r;
-    ranking::loadRanking(r, dir);
-    const std::string message = ranking::saveRanking(r, dir);
+    if (unprivileged && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(1);
+    if (fileSizeLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
+    }
+    const std::string message = body();
     const bool written = write(out[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
     _exit(written ? 0 : 1);
   }
@@ -255,23 +310,106 @@ std::string loadAndSave(const std::string& dir) {
   close(out[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "the unprivileged child failed";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "the child failed";
 }
 
-void expectFailedSaveKeepsTheOldFile(Obstacle o) {
-  DataDir dir;
-  dir.write("lista.dat", twentyFiveLines());  // a save would shorten it to 20 lines
-  ASSERT_TRUE(makeObstacle(dir, o));
-  const std::string message = loadAndSave(dir.path());
-  EXPECT_NE(message.find("lista.dat"), std::string::npos) << message;
-  EXPECT_EQ(message.find('\n'), std::string::npos);
-  EXPECT_EQ(dir.read("lista.dat"), twentyFiveLines());
+// A list whose file is longer than the size limit below, with a new result.
+constexpr long smallFileLimit = 200;
+Ranking longNames() {
+  Ranking r;
+  for (int k = 1; k <= 20; ++k) r.rankingLines[++r.rankingCount] = entry("Dugo ime igra~a " + std::to_string(k), 60 - k);
+  return r;
 }
 
-TEST(RankingFile, FailedSaveLeavesTheOldFileWhole) { expectFailedSaveKeepsTheOldFile(Obstacle::directoryInTheWay); }
+TEST(RankingFile, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {
+  struct Case {
+    const char* what;
+    bool readOnlyDirectory;
+    long fileSizeLimit;
+  };
+  for (const Case& c : {Case{"a full disk", false, smallFileLimit}, Case{"a read-only directory", true, 0}}) {
+    DataDir dir;
+    const std::string old = textOf(ranking::writeRanking(longNames()));
+    dir.write("lista.dat", old);
+    if (c.readOnlyDirectory) {
+      ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    }
+    const std::string message = inChild(c.readOnlyDirectory, c.fileSizeLimit, [&] {
+      Ranking r;
+      ranking::loadRanking(r, dir.path());
+      ranking::addResult(r, "Novi", 59);
+      return ranking::saveRanking(r, dir.path());
+    });
+    EXPECT_NE(message.find("lista.dat"), std::string::npos) << c.what << ": " << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << c.what;
+    EXPECT_EQ(dir.read("lista.dat"), old) << c.what;
+    chmod(dir.path().c_str(), 0755);
+    for (const auto& f : fs::directory_iterator(dir.path()))
+      EXPECT_EQ(f.path().filename().string().find("lista.dat.new"), std::string::npos) << c.what;
+  }
+}
 
-TEST(RankingFile, SaveIntoReadOnlyDirectoryLeavesTheOldFileWhole) {
-  expectFailedSaveKeepsTheOldFile(Obstacle::readOnlyDirectory);
+TEST(RankingFile, AListThatCannotBeReadOrDecodedIsKeptAsideNeverOverwritten) {
+  const std::string good = textOf(ranking::writeRanking(descending(3, 30)));
+  std::string damaged = good;
+  damaged[1] = static_cast<char>(rankingShiftBase);  // the second byte decodes below 0
+  struct Case {
+    const char* what;
+    std::string file;
+    bool unreadable;  // mode 000 and read by the unprivileged user
+  };
+  const Case cases[] = {
+      {"one damaged byte", damaged, false},
+      {"larger than any list", std::string(3 << 20, 'x'), false},
+      {"not readable by this user", good, true},
+  };
+  for (const Case& c : cases) {
+    DataDir dir;
+    dir.write("lista.dat", c.file);
+    dir.write("lista.dat.bad", "an older one");
+    if (c.unreadable) {
+      ASSERT_EQ(chmod(dir.file("lista.dat").c_str(), 0), 0);
+      ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+    }
+    const std::string result = inChild(c.unreadable, 0, [&] {
+      Ranking r;
+      ranking::loadRanking(r, dir.path());
+      if (r.rankingCount != 0) return std::string("not empty");
+      ranking::addResult(r, "Novi", 10);
+      const std::string error = ranking::saveRanking(r, dir.path());
+      return error.empty() ? r.damagedListKeptAs : error;
+    });
+    EXPECT_EQ(result, "lista.dat.bad.1") << c.what;
+    chmod(dir.file("lista.dat.bad.1").c_str(), 0644);
+    EXPECT_EQ(dir.read("lista.dat.bad.1"), c.file) << c.what;
+    EXPECT_EQ(dir.read("lista.dat.bad"), "an older one") << c.what;
+    EXPECT_EQ(dir.read("lista.dat"), textOf(ranking::writeRanking(listOf({entry("Novi", 10)})))) << c.what;
+  }
+}
+
+TEST(RankingFile, LinksAreNeverWrittenThroughByAccidentNorReplaced) {
+  DataDir dir, elsewhere;
+  // A link where a new file of ours might go: its target stays untouched.
+  elsewhere.write("target", "precious");
+  for (const char* name : {"lista.dat.new", "lista.dat.new-XXXXXX"})
+    ASSERT_EQ(symlink(elsewhere.file("target").c_str(), dir.file(name).c_str()), 0);
+  Ranking r;
+  ranking::addResult(r, "Ana", 20);
+  EXPECT_EQ(ranking::saveRanking(r, dir.path()), "");
+  EXPECT_EQ(elsewhere.read("target"), "precious");
+  EXPECT_FALSE(fs::is_symlink(dir.file("lista.dat")));
+  EXPECT_EQ(dir.read("lista.dat"), textOf(ranking::writeRanking(listOf({entry("Ana", 20)}))));
+
+  // A list that is itself a link is saved at its target, the link kept.
+  DataDir linked;
+  elsewhere.write("my-list", textOf(ranking::writeRanking(listOf({entry("Bora", 30)}))));
+  ASSERT_EQ(symlink(elsewhere.file("my-list").c_str(), linked.file("lista.dat").c_str()), 0);
+  Ranking l;
+  ranking::loadRanking(l, linked.path());
+  ranking::addResult(l, "Ana", 20);
+  EXPECT_EQ(ranking::saveRanking(l, linked.path()), "");
+  EXPECT_TRUE(fs::is_symlink(linked.file("lista.dat")));
+  EXPECT_EQ(elsewhere.read("my-list"), textOf(ranking::writeRanking(listOf({entry("Bora", 30), entry("Ana", 20)}))));
 }
 
 // The end button, then the closing screen's pause and a key.
@@ -295,17 +433,17 @@ TEST(RankingShutdown, WritesTheListAtTheEndButtonAndAtWindowClose) {
   }
 }
 
-TEST(RankingShutdown, FailedSaveStillEndsAndSaysSoInOneLine) {
+TEST(RankingShutdown, AFailedSaveEndsWithStatusFourAndSaysSoInOneLine) {
   for (const std::string script : {quitScript, ""}) {
     DataDir dir;
-    dir.write("lista.dat", twentyFiveLines());  // a save would shorten it to 20 lines
-    ASSERT_TRUE(makeObstacle(dir, Obstacle::directoryInTheWay));
-    const test::BinaryRun run = test::runHeadless(dir, script);
-    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string old = textOf(ranking::writeRanking(longNames()));
+    dir.write("lista.dat", old);
+    const test::BinaryRun run = test::runHeadless(dir, script, smallFileLimit);
+    EXPECT_EQ(run.status, 4) << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
     EXPECT_TRUE(run.out.ends_with('\n')) << run.out;
     EXPECT_NE(run.out.find("lista.dat"), std::string::npos) << run.out;
-    EXPECT_EQ(dir.read("lista.dat"), twentyFiveLines());
+    EXPECT_EQ(dir.read("lista.dat"), old);
   }
 }
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/planar_image.h"
 
@@ -149,10 +148,14 @@ std::optional<std::string> findDataFile(const std::string& dir, const std::strin
 std::optional<std::vector<uint8_t>> readDataFile(const std::string& dir, const std::string& name) {
   const auto path = findDataFile(dir, name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
+  std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  // No data file of the program is anywhere near this; a larger one is not its own.
+  if (size < 0 || static_cast<uintmax_t>(size) > dataFileByteLimit) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
   return bytes;
 }
 

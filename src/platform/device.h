@@ -46,6 +46,10 @@ inline const std::string dataDirectory;
 
 namespace platform {
 
+// The largest data file the program reads; anything longer is not one of its
+// own and is refused.
+inline constexpr size_t dataFileByteLimit = size_t{1} << 20;
+
 // 640x480, 16 colours, every pixel 0, the standard palette; false when the
 // display cannot do this mode.
 bool setGraphicsMode(Device& d);

@@ -1,15 +1,8 @@
 #include "ranking/ranking.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <utility>
 
-#include "platform/device.h"
+#include "platform/file_store.h"
 
 namespace kvz::ranking {
 
@@ -30,23 +23,27 @@ bool decodeRankingLine(std::string_view stored, std::string& entry) {
   return true;
 }
 
-void readRanking(Ranking& r, const std::vector<uint8_t>& file) {
+bool readRanking(Ranking& r, const std::vector<uint8_t>& file) {
   r = Ranking{};
+  // Every stored byte is at least the shift base, above LF, so LF only ever
+  // ends a line; CR may be a stored byte inside an entry.
   size_t start = 0;
   while (start < file.size() && r.rankingCount < rankingCapacity) {
     size_t end = start;
-    while (end + 1 < file.size() && !(file[end] == '\r' && file[end + 1] == '\n')) ++end;
-    if (end + 1 >= file.size()) end = file.size();  // last line without CR LF
-    const std::string_view line(reinterpret_cast<const char*>(file.data()) + start, end - start);
-    start = end + 2;
+    while (end < file.size() && file[end] != '\n') ++end;
+    size_t length = end - start;
+    if (length > 0 && file[end - 1] == '\r') --length;
+    const std::string_view line(reinterpret_cast<const char*>(file.data()) + start, length);
+    start = end + 1;
     if (line.size() < 2) continue;
     std::string entry;
     if (!decodeRankingLine(line, entry)) {
       r = Ranking{};
-      return;
+      return false;
     }
     r.rankingLines[++r.rankingCount] = std::move(entry);
   }
+  return true;
 }
 
 std::vector<uint8_t> writeRanking(const Ranking& r) {
@@ -60,55 +57,66 @@ std::vector<uint8_t> writeRanking(const Ranking& r) {
   return out;
 }
 
-void loadRanking(Ranking& r, const std::string& dir) {
-  const auto file = platform::readDataFile(dir, rankingFileName);
-  if (!file) {
-    r = Ranking{};
-    return;
+namespace {
+
+// The list a stored file holds; false when it cannot be read or decoded.
+bool listOfStoredFile(const platform::StoredFile& stored, Ranking& list) {
+  list = Ranking{};
+  switch (stored.state) {
+    case platform::StoredFile::State::missing: return true;
+    case platform::StoredFile::State::unreadable: return false;
+    case platform::StoredFile::State::present: return readRanking(list, stored.bytes);
   }
-  readRanking(r, *file);
+  return false;
 }
 
-std::string saveRanking(const Ranking& r, const std::string& dir) {
-  namespace fs = std::filesystem;
-  const fs::path base = dir.empty() ? fs::path(".") : fs::path(dir);
-  const auto existing = platform::findDataFile(dir, rankingFileName);
-  const fs::path target = existing ? fs::path(*existing) : base / rankingFileName;
-  const fs::path temporary = base / (std::string(rankingFileName) + ".new");
-  const std::vector<uint8_t> bytes = writeRanking(r);
-  auto fail = [&](const char* what) {
-    const std::string reason = std::strerror(errno);
-    std::error_code ec;
-    fs::remove(temporary, ec);
-    return std::string("Greska prilikom upisa fajla ") + rankingFileName + " (" + what + "): " + reason;
-  };
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("open");
-  auto failClosing = [&](const char* what) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return fail(what);
-  };
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return failClosing("write");
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return failClosing("fsync");
-  if (::close(fd) != 0) return fail("close");
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) return fail("rename");
-  // Make the rename itself durable.
-  const int dirFd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+// One line, as "... lista.dat (step): reason".
+std::string saveFailure(const std::string& error) {
+  const size_t colon = error.find(": ");
+  const std::string step = error.substr(0, colon);
+  const std::string reason = colon == std::string::npos ? std::string() : error.substr(colon + 2);
+  return std::string("Greska prilikom upisa fajla ") + rankingFileName + " (" + step + "): " + reason;
+}
+
+}  // namespace
+
+void loadRanking(Ranking& r, const std::string& dir) {
+  r = Ranking{};
+  if (listOfStoredFile(platform::readStoredFile(dir, rankingFileName), r)) return;
+  // Looked at again under the lock: another copy may have replaced it meanwhile.
+  Ranking found;
+  bool usable = false;
+  const platform::FileChangeResult result =
+      platform::changeFileExclusively(dir, rankingFileName, [&](const platform::StoredFile& stored) {
+        usable = listOfStoredFile(stored, found);
+        platform::FileChange change;
+        change.setAside = !usable;
+        return change;
+      });
+  if (usable) r = std::move(found);
+  r.damagedListKeptAs = result.setAsideAs;
+}
+
+std::string saveRanking(Ranking& r, const std::string& dir) {
+  Ranking merged;
+  const platform::FileChangeResult result =
+      platform::changeFileExclusively(dir, rankingFileName, [&](const platform::StoredFile& stored) {
+        platform::FileChange change;
+        change.setAside = !listOfStoredFile(stored, merged);
+        for (const std::string& entry : r.unsavedEntries) {
+          const int points = static_cast<uint8_t>(entry.back());
+          if (rankingQualifies(merged, points))
+            insertRankingEntry(merged, std::string_view(entry).substr(0, entry.size() - 1), points);
+        }
+        change.write = true;
+        change.bytes = writeRanking(merged);
+        return change;
+      });
+  if (!result.setAsideAs.empty()) r.damagedListKeptAs = result.setAsideAs;
+  if (!result.error.empty()) return saveFailure(result.error);
+  r.rankingLines = std::move(merged.rankingLines);
+  r.rankingCount = merged.rankingCount;
+  r.unsavedEntries.clear();
   return {};
 }
 
@@ -129,6 +137,11 @@ void insertRankingEntry(Ranking& r, std::string_view name, int points) {
   if (r.rankingCount < rankingCapacity) ++r.rankingCount;
   r.rankingLines[r.rankingCount] = std::move(entry);
   sortRanking(r);
+}
+
+void addResult(Ranking& r, std::string_view name, int points) {
+  insertRankingEntry(r, name, points);
+  r.unsavedEntries.push_back(std::string(name) + static_cast<char>(static_cast<uint8_t>(points)));
 }
 
 void sortRanking(Ranking& r) {

@@ -18,6 +18,10 @@ inline constexpr const char* rankingFileName = "lista.dat";
 struct Ranking {
   std::array<std::string, rankingCapacity + 1> rankingLines;  // slots 1..20
   int rankingCount = 0;
+  // Results this copy of the program added that the file does not hold yet.
+  std::vector<std::string> unsavedEntries;
+  // The name a list that could not be read or decoded was kept under.
+  std::string damagedListKeptAs;
 };
 
 namespace ranking {
@@ -26,19 +30,26 @@ std::string encodeRankingLine(std::string_view entry);
 // Empty when a byte would decode below 0.
 bool decodeRankingLine(std::string_view stored, std::string& entry);
 
-// Reads the list from the file's bytes: lines end only at CR LF; short lines
-// are skipped; at most 20 entries; a byte that decodes below 0 empties the list.
-void readRanking(Ranking& r, const std::vector<uint8_t>& file);
+// Reads the list from the file's bytes: a line ends at LF, with the CR
+// before it (or before the end of the file) dropped; short lines are
+// skipped; at most 20 entries. False, with the list empty, when a byte
+// decodes below 0.
+bool readRanking(Ranking& r, const std::vector<uint8_t>& file);
 std::vector<uint8_t> writeRanking(const Ranking& r);
 
-// Reads lista.dat from dir; a missing or unreadable file empties the list.
+// Reads lista.dat from dir; a missing file gives the empty list. A file that
+// cannot be read or decoded is kept aside under a new name (never written
+// over) and the list starts empty.
 void loadRanking(Ranking& r, const std::string& dir);
-// Writes lista.dat so that the file on disk is at every moment either the
-// whole old list or the whole new one. Returns an error message, empty on success.
-std::string saveRanking(const Ranking& r, const std::string& dir);
+// Merges this copy's new results into lista.dat as it is on disk now, under
+// the file's lock, keeping the best 20, and replaces the file whole; the list
+// in memory becomes the merged one. Returns an error message, empty on success.
+std::string saveRanking(Ranking& r, const std::string& dir);
 
 bool rankingQualifies(const Ranking& r, int points);
 void insertRankingEntry(Ranking& r, std::string_view name, int points);
+// A result of this copy's game: inserted, and remembered for the next save.
+void addResult(Ranking& r, std::string_view name, int points);
 void sortRanking(Ranking& r);
 
 }  // namespace ranking

@@ -12,12 +12,30 @@ namespace {
 constexpr int listX = 130;
 constexpr int listY = 80;
 constexpr int nameWidthLimit = 175;
+constexpr int pointsX = 362;
+// A name ends this far before the points, however long a hand-made list's is.
+constexpr int nameGap = 4;
+constexpr int panelColour = 7;
+constexpr int warningColour = 4;
+constexpr int saveWarningX = 130, saveWarningY = 425;
 
 void text(Device& d, const Kit& kit, std::string_view t, int x, int y) {
   ui::drawText(d.screen, kit, ui::textOpaque, t, x, y, 0, 7);
 }
 
 bool isAction(const std::string& token) { return token == ui::tokenMis || token == ui::tokenEnter; }
+
+// The longest start of the row's text that ends before the points, a wide
+// letter never cut from its right half.
+std::string clippedRow(const Kit& kit, std::string row) {
+  if (!kit.activeFont) return row;
+  const int room = pointsX - nameGap - listX;
+  while (!row.empty() && ui::textWidth(*kit.activeFont, row) > room) {
+    row.pop_back();
+    if (!row.empty() && encoding::isWideLetter(static_cast<uint8_t>(row.back()))) row.pop_back();
+  }
+  return row;
+}
 
 }  // namespace
 
@@ -29,20 +47,22 @@ void drawRankingRows(Device& d, Kit& kit, const Ranking& r) {
     const std::string& entry = r.rankingLines[i];
     const std::string name = entry.empty() ? std::string() : entry.substr(0, entry.size() - 1);
     const int points = entry.empty() ? 0 : static_cast<uint8_t>(entry.back());
-    text(d, kit, quiz::twoCharacterForm(i) + ". " + name, listX, y);
+    text(d, kit, clippedRow(kit, quiz::twoCharacterForm(i) + ". " + name), listX, y);
     text(d, kit, quiz::threeCharacterForm(points), 362, y);
   }
   ui::savePointerBackground(d, kit);
   ui::drawPointer(d, kit);
 }
 
-void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingScreenState& state) {
+void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingScreenState& state,
+                       const std::string& dir) {
   if (!state.rankingFromMenu && gameScore == 0) return;
   const bool offer = rankingQualifies(r, gameScore);
   ui::drawButton(d, kit, 301, 0, 7);
   text(d, kit, "KVIZORANG", listX + 95, listY - 18);
   drawRankingRows(d, kit, r);
   if (r.rankingCount == 0) text(d, kit, "Nem\xad" "a podataka", 205, 180);
+  bool saveFailed = false;
   if (offer) {
     ui::drawButton(d, kit, 302, 0, 7);
     ui::restorePointerBackground(d, kit);
@@ -66,7 +86,9 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
       kit.pointerFrozen = true;
       ui::restorePointerBackground(d, kit);
       const std::string name = editPlayerName(d, kit, 135, 425, 22, 0, 7);
-      insertRankingEntry(r, name, gameScore);
+      addResult(r, name, gameScore);
+      // Saved at once: a result must not depend on the program ending well.
+      saveFailed = !saveRanking(r, dir).empty();
       drawRankingRows(d, kit, r);
       gameScore = 0;
     } else {
@@ -74,6 +96,9 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
       ui::savePointerBackground(d, kit);
     }
     display::fillBox(d.screen, 130, 400, 395, 445, 7);
+    if (saveFailed)
+      ui::drawText(d.screen, kit, ui::textOpaque, encoding::fromUtf8("Листа није уписана на диск!").bytes,
+                   saveWarningX, saveWarningY, warningColour, panelColour);
     ui::savePointerBackground(d, kit);
     ui::drawButton(d, kit, 33, 0, 7);
     kit.pointerFrozen = false;

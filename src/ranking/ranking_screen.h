@@ -13,7 +13,10 @@ struct RankingScreenState {
   bool rankingFromMenu = false;
 };
 
-void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingScreenState& state);
+// A name entered is saved into the list's file in dir at once; a save that
+// fails is said on the screen.
+void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingScreenState& state,
+                       const std::string& dir);
 void drawRankingRows(Device& d, Kit& kit, const Ranking& r);
 // Returns the typed name without leading or trailing blanks, never empty.
 std::string editPlayerName(Device& d, Kit& kit, int x, int y, int letterLimit, int textColour, int background);

@@ -1,5 +1,6 @@
 #include "screens/closing.h"
 
+#include "ui/encoding.h"
 #include "ui/events.h"
 #include "ui/font.h"
 #include "ui/paragraph.h"
@@ -8,6 +9,8 @@ namespace kvz::screens {
 namespace {
 
 constexpr float secondsPerDay = 86400.0f;
+constexpr int warningX = 130, warningY = 240;
+constexpr int warningColour = 12, screenColour = 0;
 
 // Whether the time of day has reached the end of a pause that began at
 // start; the clock starts again at 0 at midnight, which a pause may pass.
@@ -15,7 +18,7 @@ bool pauseOver(float start, float end, float now) { return now >= start ? now >=
 
 }  // namespace
 
-void showClosingScreen(Device& d, Kit& kit) {
+void showClosingScreen(Device& d, Kit& kit, bool listNotWritten) {
   kit.pointerFrozen = true;
   display::clearScreen(d.screen);
   ui::savePointerBackground(d, kit);
@@ -34,6 +37,10 @@ void showClosingScreen(Device& d, Kit& kit) {
   ui::printParagraph(d, kit, 153, "Tim\xad KVIZOTEK, javite se na stranici projekta", 50, 15, 1);
   display::drawBox(d.screen, 102, 52, 498, 206, 14);
   display::drawBox(d.screen, 104, 54, 496, 204, 14);
+  if (listNotWritten)
+    ui::drawText(d.screen, kit, ui::textOpaque,
+                 encoding::fromUtf8("Грешка: листа резултата није уписана на диск!").bytes, warningX, warningY,
+                 warningColour, screenColour);
   // The pause reads nothing, so keys typed meanwhile stay waiting.
   const float start = platform::secondsSinceMidnight(d);
   const float end = start + 2.0f;

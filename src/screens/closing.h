@@ -6,6 +6,8 @@
 
 namespace kvz::screens {
 
-void showClosingScreen(Device& d, Kit& kit);
+// listNotWritten: the ranking list could not be saved just before, which the
+// screen tells the player under the advertisement.
+void showClosingScreen(Device& d, Kit& kit, bool listNotWritten = false);
 
 }  // namespace kvz::screens

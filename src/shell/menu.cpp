@@ -7,10 +7,16 @@
 #include "screens/closing.h"
 #include "shell/program.h"
 #include "ui/buttons.h"
+#include "ui/encoding.h"
 #include "ui/events.h"
+#include "ui/font.h"
 
 namespace kvz::shell {
 namespace {
+
+constexpr int backgroundColour = 7;
+constexpr int warningColour = 4;
+constexpr int damagedListMessageX = 20, damagedListMessageY = 452;
 
 void clearPlayArea(Program& p) {
   const Layout& l = p.kit.layout;
@@ -24,18 +30,37 @@ void drawOthersInactive(Program& p, int chosen) {
 
 void rankingBranch(Program& p) {
   clearPlayArea(p);
-  ranking::showRankingScreen(p.device, p.kit, p.ranking, p.quiz.gameScore, p.rankingScreen);
+  ranking::showRankingScreen(p.device, p.kit, p.ranking, p.quiz.gameScore, p.rankingScreen, dataDirectory);
   p.rankingScreen.rankingFromMenu = false;
   p.quiz.gameScore = 0;
   redrawMenu(p);
 }
 
-std::string rankingSaveError(Program& p) { return ranking::saveRanking(p.ranking, dataDirectory); }
+std::string saveAtTheEnd(Program& p) {
+  const std::string error = ranking::saveRanking(p.ranking, dataDirectory);
+  if (!error.empty()) p.shell.exitStatus = listNotWrittenStatus;
+  return error;
+}
 
-// Back on the text screen, the one line a failed save of the list leaves.
+// Back on the text screen, with a line for a damaged list kept aside and
+// one for a failed save of the list.
 void leaveToTextMode(Program& p, const std::string& saveError) {
   platform::setTextMode(p.device);
+  if (!p.ranking.damagedListKeptAs.empty())
+    platform::printText(p.device, std::string("Fajl ") + rankingFileName + " nije mogao da se procita; sacuvan je kao " +
+                                      p.ranking.damagedListKeptAs + "\n");
   if (!saveError.empty()) platform::printText(p.device, saveError + "\n");
+}
+
+// On the title screen, when the list found at start could not be used.
+void tellOfDamagedList(Program& p) {
+  if (p.ranking.damagedListKeptAs.empty()) return;
+  const std::string message = encoding::fromUtf8("Оштећена листа је сачувана под другим именом.").bytes;
+  ui::restorePointerBackground(p.device, p.kit);
+  ui::drawText(p.device.screen, p.kit, ui::textOpaque, message, damagedListMessageX, damagedListMessageY,
+               warningColour, backgroundColour);
+  ui::savePointerBackground(p.device, p.kit);
+  ui::drawPointer(p.device, p.kit);
 }
 
 }  // namespace
@@ -52,6 +77,7 @@ void showTitleAndRunMenu(Program& p) {
   ui::drawButton(d, kit, 101, 0, 7);
   for (int id = 1; id <= 4; ++id) ui::drawButton(d, kit, id, 0, 7);
   display::putImage(d.screen, 155, 100, d.pictureBuffer);
+  tellOfDamagedList(p);
   while (!p.shell.quitRequested) {
     const std::string token = ui::readEvent(d, kit);
     if (token == ui::tokenMis || token == ui::tokenEnter) handleMenuChoice(p);
@@ -101,8 +127,8 @@ void redrawMenu(Program& p) {
 void shutdown(Program& p) {
   Device& d = p.device;
   platform::disableSecondTick(d);
-  const std::string saveError = rankingSaveError(p);
-  screens::showClosingScreen(d, p.kit);
+  const std::string saveError = saveAtTheEnd(p);
+  screens::showClosingScreen(d, p.kit, !saveError.empty());
   for (int i = 0; i < 16; ++i)
     display::setPaletteColour(d.screen, i, standardPalette[i].r, standardPalette[i].g, standardPalette[i].b);
   leaveToTextMode(p, saveError);
@@ -120,9 +146,9 @@ int runProgram(Program& p) {
   } catch (const WindowClosed&) {
     // Closing the window ends the program from any screen, keeping the list.
     platform::disableSecondTick(p.device);
-    leaveToTextMode(p, rankingSaveError(p));
+    leaveToTextMode(p, saveAtTheEnd(p));
   }
-  return 0;
+  return p.shell.exitStatus;
 }
 
 }  // namespace kvz::shell

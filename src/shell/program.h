@@ -16,7 +16,12 @@ struct Shell {
   bool quitRequested = false;
   bool gameJustEnded = false;
   bool offerRankingAfterGame = false;
+  // The program's exit status: 0, or listNotWrittenStatus.
+  int exitStatus = 0;
 };
+
+// The program ended but the ranking list could not be written.
+inline constexpr int listNotWrittenStatus = 4;
 
 struct Program {
   explicit Program(Platform& backend) : device(backend) {}

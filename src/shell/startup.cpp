@@ -28,7 +28,9 @@ bool fileOpens(const std::string& name, std::optional<uintmax_t>* length = nullp
   if (!path) return false;
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  if (length) *length = static_cast<uintmax_t>(in.tellg());
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<uintmax_t>(size) > platform::dataFileByteLimit) return false;
+  if (length) *length = static_cast<uintmax_t>(size);
   return true;
 }
 

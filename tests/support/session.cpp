@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/headless/script.h"
+#include "ui/buttons.h"
 #include "ui/encoding.h"
 #include "ui/font.h"
 
@@ -134,7 +137,29 @@ int Session::status() {
 
 std::string Session::output() { return output_; }
 
-BinaryRun runHeadless(const DataDir& dir, const std::string& script) {
+std::string clickButton(Session& session, int id) {
+  Kit probe = session.kit();
+  ui::lookupButton(probe, id);
+  const int x = probe.buttonBox.x + probe.buttonBox.w / 2, y = probe.buttonBox.y + probe.buttonBox.h / 2;
+  const std::string commands = "move " + std::to_string(x - probe.pointerX) + " " + std::to_string(y - probe.pointerY) +
+                               "\nclick\nwait 300\n";
+  session.run(commands);
+  return commands;
+}
+
+std::string playToTheNameQuestion(Session& session) {
+  constexpr int startButton = 1, firstAnswerButton = 11, breakOffButton = 16;
+  std::string script = clickButton(session, startButton);
+  const std::string reading = "wait 1000\n";  // the question shown a while before the answer
+  session.run(reading);
+  script += reading;
+  // The right answer's field (2 to 5) gives its button.
+  script += clickButton(session, firstAnswerButton - 2 + session.program().quiz.correctSlot);
+  script += clickButton(session, breakOffButton);
+  return script;
+}
+
+BinaryRun runHeadless(const DataDir& dir, const std::string& script, long fileSizeLimit) {
   dir.write("test.script", script);
   const std::string out = dir.file("test.out"), err = dir.file("test.err");
   const pid_t pid = fork();
@@ -144,6 +169,11 @@ BinaryRun runHeadless(const DataDir& dir, const std::string& script) {
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, 1);
     dup2(e, 2);
+    if (fileSizeLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the process
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+    }
     execl(KVZ_HEADLESS_BINARY, KVZ_HEADLESS_BINARY, "test.script", static_cast<char*>(nullptr));
     _exit(127);
   }

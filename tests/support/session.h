@@ -71,13 +71,20 @@ class Session {
   std::string output_;
 };
 
+// Clicks the middle of a button, then lets 300 ms pass; returns the commands.
+std::string clickButton(Session& session, int id);
+// From the title screen: one question answered right, then the game broken
+// off, which brings the name question. Returns the commands it ran.
+std::string playToTheNameQuestion(Session& session);
+
 struct BinaryRun {
   int status = -1;
   std::string out;
   std::string err;
 };
-// Runs kvizotek-headless with the script in dir.
-BinaryRun runHeadless(const DataDir& dir, const std::string& script);
+// Runs kvizotek-headless with the script in dir; fileSizeLimit > 0 makes
+// every write past that many bytes of a file fail, as on a full disk.
+BinaryRun runHeadless(const DataDir& dir, const std::string& script, long fileSizeLimit = 0);
 
 // Whether the screen already shows text drawn opaque at (x, y) in fg on bg.
 bool showsText(const Screen& screen, const Kit& kit, std::string_view text, int x, int y, int fg, int bg);

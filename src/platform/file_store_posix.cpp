@@ -1,0 +1,199 @@
+// The file store on a POSIX file system: the lock is an flock on the file's
+// directory, so it goes with the process that holds it, however that ends.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/device.h"
+#include "platform/file_store.h"
+
+namespace kvz::platform {
+namespace {
+namespace fs = std::filesystem;
+
+// Beside the file, a new file of ours ends in this followed by six letters.
+constexpr const char* temporaryInfix = ".new-";
+constexpr mode_t newFileMode = 0644;
+
+std::string failure(const char* step, int error) {
+  return std::string(step) + ": " + std::strerror(error);
+}
+
+// Owns one descriptor.
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int f) : fd(f) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+StoredFile readStored(const fs::path& path, mode_t& mode) {
+  StoredFile stored;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    stored.state = errno == ENOENT ? StoredFile::State::missing : StoredFile::State::unreadable;
+    return stored;
+  }
+  const Descriptor file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // Not a file the program could have written (a directory, say): it is
+    // left alone, and writing over it fails.
+    stored.state = StoredFile::State::missing;
+    return stored;
+  }
+  mode = info.st_mode & 07777;
+  if (static_cast<uintmax_t>(info.st_size) > dataFileByteLimit) {
+    stored.state = StoredFile::State::unreadable;
+    return stored;
+  }
+  stored.bytes.resize(static_cast<size_t>(info.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == stored.bytes.size()) stored.bytes.resize(got + 4096);  // grown since the stat
+    const ssize_t n = ::read(fd, stored.bytes.data() + got, stored.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || got + static_cast<size_t>(n) > dataFileByteLimit) {
+      stored = StoredFile{};
+      stored.state = StoredFile::State::unreadable;
+      return stored;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  stored.bytes.resize(got);
+  stored.state = StoredFile::State::present;
+  return stored;
+}
+
+bool nameTaken(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// name.bad, or name.bad.1, .2, ... when that is taken.
+std::string setAside(const fs::path& path, std::string& error) {
+  for (int n = 0; n < 1000; ++n) {
+    fs::path candidate = path;
+    candidate += ".bad";
+    if (n > 0) candidate += "." + std::to_string(n);
+    if (nameTaken(candidate)) continue;
+    if (std::rename(path.c_str(), candidate.c_str()) != 0) {
+      error = failure("rename", errno);
+      return {};
+    }
+    return candidate.filename().string();
+  }
+  error = "rename: no free name";
+  return {};
+}
+
+// New files of ours left by a copy that ended while writing; only a copy
+// holding the lock writes one, so under the lock every such file is stale.
+void removeStaleNewFiles(const fs::path& path) {
+  const std::string prefix = path.filename().string() + temporaryInfix;
+  std::error_code ec;
+  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string candidate = it->path().filename().string();
+    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0) continue;
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+      ::unlink(it->path().c_str());
+  }
+}
+
+std::string writeWhole(int fd, const std::vector<uint8_t>& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return failure("write", n == 0 ? ENOSPC : errno);
+    written += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+std::string replaceWith(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+  std::string temporary = path.string() + temporaryInfix + "XXXXXX";
+  // Made new and exclusively: an existing name, a link among them, is never opened.
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return failure("open", errno);
+  std::string error;
+  {
+    const Descriptor file(fd);
+    if (::fchmod(fd, mode) != 0) error = failure("chmod", errno);
+    if (error.empty()) error = writeWhole(fd, bytes);
+    if (error.empty() && ::fsync(fd) != 0) error = failure("fsync", errno);
+  }
+  if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) error = failure("rename", errno);
+  if (!error.empty()) ::unlink(temporary.c_str());
+  return error;
+}
+
+// The file's path: its name in other letter case if that is what there is.
+fs::path pathOf(const std::string& dir, const std::string& name) {
+  const auto found = findDataFile(dir, name);
+  return found ? fs::path(*found) : (dir.empty() ? fs::path(".") : fs::path(dir)) / name;
+}
+
+}  // namespace
+
+StoredFile readStoredFile(const std::string& dir, const std::string& name) {
+  mode_t mode = newFileMode;
+  std::error_code ec;
+  fs::path path = pathOf(dir, name);
+  if (fs::is_symlink(path, ec)) path = fs::weakly_canonical(fs::absolute(path), ec);
+  return readStored(path, mode);
+}
+
+FileChangeResult changeFileExclusively(const std::string& dir, const std::string& name,
+                                       const std::function<FileChange(const StoredFile&)>& decide) {
+  FileChangeResult result;
+  fs::path path = pathOf(dir, name);
+  std::error_code ec;
+  if (fs::is_symlink(path, ec)) {
+    // Saved through the link, so that the link and its target stay as they are.
+    path = fs::weakly_canonical(fs::absolute(path), ec);
+    if (ec) {
+      result.error = "link: " + ec.message();
+      return result;
+    }
+  }
+  const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const Descriptor lock(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (lock.fd < 0) {
+    result.error = failure("open", errno);
+    return result;
+  }
+  int locked;
+  while ((locked = ::flock(lock.fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked != 0) {
+    result.error = failure("lock", errno);
+    return result;
+  }
+  mode_t mode = newFileMode;
+  const StoredFile stored = readStored(path, mode);
+  const FileChange change = decide(stored);
+  if (change.setAside && stored.state != StoredFile::State::missing) {
+    result.setAsideAs = setAside(path, result.error);
+    if (!result.error.empty()) return result;
+  }
+  if (change.write) {
+    removeStaleNewFiles(path);
+    result.error = replaceWith(path, change.bytes, mode);
+    if (result.error.empty()) ::fsync(lock.fd);  // the rename itself made durable
+  }
+  return result;
+}
+
+}  // namespace kvz::platform
