@@ -361,19 +361,28 @@ async function tour(browser, base) {
 
 // A whole game with a fixed clock, so that the browser and the runner ask
 // the same questions and put the right answers on the same buttons: answer
-// А every time, then enter a name typed three ways.
+// А every time, then enter a name.
 const CLOCK = {hour: 10, minute: 15, second: 30, ms: 250, month: 6, day: 28};
-const NAME = {
-  cyrillic: 'Жика', latin: ' Markovi', onScreen: 'ћ',
-  runner: '@ika Markovi}',  // the same keys on the runner's Latin keyboard
+// The first name typed three ways: on a Cyrillic layout, through the Latin
+// keys, and on a phone's on-screen keyboard; the runner types the same
+// letters on its Latin keys.
+const FIRST_NAME = {
+  runner: '@ika Markovi}',
+  type: async (page) => {
+    for (const letter of 'Жика') await pressLetter(page, letter);
+    await page.keyboard.type(' Markovi', {delay: 30});
+    await typeOnScreen(page, 'ћ');
+  },
 };
-function gameSteps() {
+const SECOND_NAME = {runner: 'Pera', type: (page) => page.keyboard.type('Pera', {delay: 30})};
+
+function gameSteps(name) {
   const steps = [['click', 68, 25], ['wait', 1000]];
   for (let i = 0; i < 20; ++i) steps.push(['click', 36, 199], ['wait', 1200], ['click', 553, 411], ['wait', 1200]);
   // The barefoot button after the sixth miss, then the same place ends the
   // summary (after twenty questions the second click falls on nothing).
   steps.push(['click', 137, 407], ['wait', 1500], ['click', 137, 407], ['wait', 1500], ['shot', 'offer']);
-  steps.push(['click', 340, 431], ['wait', 500], ['type', NAME], ['key', 'enter'], ['wait', 500]);
+  steps.push(['click', 340, 431], ['wait', 500], ['type', name], ['key', 'enter'], ['wait', 500]);
   steps.push(['click', 439, 431], ['wait', 800], ['shot', 'menu']);
   return steps;
 }
@@ -398,66 +407,106 @@ async function fixClock(page) {
   }, CLOCK);
 }
 
-async function nameGame(browser, base) {
+// The name the runner's game adds to the preset list.
+function runnerName(name) {
   const pad = (n) => String(n).padStart(2, '0');
   const setUp = [`clock ${pad(CLOCK.hour)}:${pad(CLOCK.minute)}:${pad(CLOCK.second)}.${pad(CLOCK.ms / 10)}`,
                  `date ${pad(CLOCK.month)}-${pad(CLOCK.day)}`];
-  const reference = makeDataDir(work, 'game', presetList());
-  const steps = gameSteps();
-  runRunner(reference, setUp, steps);
-  const preset = decodeList(presetList()).map(nameOf);
-  const added = (list) => decodeList(list).map(nameOf).filter((n) => !preset.includes(n));
-  const runnerAdded = added(fs.readFileSync(path.join(reference, 'lista.dat')));
-  if (runnerAdded.length !== 1) throw new Failure('the runner did not reach the name question with this clock');
+  const reference = makeDataDir(work, `game-${name.runner.length}`, presetList());
+  runRunner(reference, setUp, gameSteps(name));
+  const names = addedNames(fs.readFileSync(path.join(reference, 'lista.dat')));
+  if (names.length !== 1) throw new Failure('the runner did not reach the name question with this clock');
+  return {name: names[0], offer: path.join(reference, 'offer.png')};
+}
 
-  const page = await openGame(browser, `${base}/`, fixClock);
-  await setStoredList(page, presetList());
-  for (const [kind, a, b] of steps) {
+function addedNames(list) {
+  const preset = decodeList(presetList()).map(nameOf);
+  return decodeList(list).map(nameOf).filter((n) => !preset.includes(n));
+}
+
+async function playToName(page, name, offer) {
+  await page.bringToFront();
+  for (const [kind, a, b] of gameSteps(name)) {
     if (kind === 'click') {
       await clickAt(page, a, b);
       // Past a double click's time, so that each click is a click of its own.
       await new Promise((r) => setTimeout(r, 500));
     } else if (kind === 'shot' && a === 'offer') {
-      await expectPicture(page, path.join(reference, 'offer.png'), 'the name question after a game');
+      await expectPicture(page, offer, 'the name question after a game');
     } else if (kind === 'type') {
-      for (const letter of NAME.cyrillic) await pressLetter(page, letter);
-      await page.keyboard.type(NAME.latin, {delay: 30});
-      await typeOnScreen(page, NAME.onScreen);
+      await name.type(page);
     } else if (kind === 'key') {
       await page.keyboard.press('Enter');
       await new Promise((r) => setTimeout(r, 300));
     }
   }
-  await page.reload();
-  await until('the game did not start again', async () => (await pageState(page)).state === 'running');
-  const list = await storedList(page);
-  const browserAdded = list ? added(list) : [];
-  if (!list || decodeList(list).length !== 3 || browserAdded.length !== 1 || browserAdded[0] !== runnerAdded[0]) {
-    throw new Failure(`after a reload the stored list is not the old one with the name the runner typed: ` +
-                      `${JSON.stringify(browserAdded)}, the runner's ${JSON.stringify(runnerAdded)}`);
+}
+
+async function nameGames(browser, base) {
+  const first = runnerName(FIRST_NAME);
+  const second = runnerName(SECOND_NAME);
+  // Two tabs of the game, both started with the preset list; each adds a
+  // result in turn.
+  const one = await openGame(browser, `${base}/`, async (page) => {
+    await fixClock(page);
+    await page.goto(`${base}/blank`);
+    await setStoredList(page, presetList());
+  });
+  const two = await openGame(browser, `${base}/`, fixClock);
+  await playToName(one, FIRST_NAME, first.offer);
+  await playToName(two, SECOND_NAME, second.offer);
+  await one.reload();
+  await until('the game did not start again', async () => (await pageState(one)).state === 'running');
+  const list = await storedList(one);
+  const names = list ? addedNames(list) : [];
+  if (!list || decodeList(list).length !== 4 || !names.includes(first.name) || !names.includes(second.name)) {
+    throw new Failure(`after a reload the stored list is not the old one with both tabs' names: ` +
+                      `${JSON.stringify(names)}, the runner's ${JSON.stringify([first.name, second.name])}`);
   }
   console.log('ok: the name typed on a Cyrillic layout, through the Latin keys and on screen is kept across a reload');
+  console.log("ok: a second tab's result is added to the first one's, not put in its place");
 
   // The list screen shows it as the runner shows the same list.
   const shown = makeDataDir(work, 'kept', list);
-  const listSteps = [['click', 145, 25], ['wait', 800], ['shot', 'list']];
-  runRunner(shown, [], listSteps);
-  await clickAt(page, 145, 25);
-  await expectPicture(page, path.join(shown, 'list.png'), 'the list after a reload');
+  runRunner(shown, [], [['click', 145, 25], ['wait', 800], ['shot', 'list']]);
+  await one.bringToFront();
+  await clickAt(one, 145, 25);
+  await expectPicture(one, path.join(shown, 'list.png'), 'the list after a reload');
 
   // Closing the tab in the middle of a game loses nothing.
-  await clickAt(page, 439, 431);
+  await two.close();
+  await clickAt(one, 439, 431);
   await new Promise((r) => setTimeout(r, 800));
-  await clickAt(page, 68, 25);
+  await clickAt(one, 68, 25);
   await new Promise((r) => setTimeout(r, 1000));
-  await clickAt(page, 36, 199);
+  await clickAt(one, 36, 199);
   await new Promise((r) => setTimeout(r, 500));
-  await page.close({runBeforeUnload: true});
+  await one.close({runBeforeUnload: true});
   const again = await openGame(browser, `${base}/`);
   const after = await storedList(again);
   if (!after || !after.equals(list)) throw new Failure('closing the tab in a game changed the stored list');
   console.log('ok: closing the tab in the middle of a game keeps the list whole');
   await again.close();
+}
+
+// A stored list that does not decode is kept aside, never overwritten.
+async function damagedList(browser, base) {
+  const damaged = Buffer.from('\x01\x02\r\n', 'latin1');
+  const page = await openGame(browser, `${base}/`, async (p) => {
+    await p.goto(`${base}/blank`);
+    await p.evaluate(() => localStorage.clear());
+    await setStoredList(p, damaged);
+  });
+  await clickAt(page, 320, 25);
+  await new Promise((r) => setTimeout(r, 3000));
+  await page.keyboard.press('Enter');
+  await until('the end button did not end the program', async () => (await pageState(page)).state === 'ended');
+  const kept = await page.evaluate((key) => localStorage.getItem(key), `${LIST_KEY}.bad`);
+  const list = await storedList(page);
+  if (kept === null || !Buffer.from(kept, 'latin1').equals(damaged) || !list || list.length !== 0)
+    throw new Failure(`a damaged list: kept aside ${JSON.stringify(kept)}, stored ${JSON.stringify(String(list))}`);
+  console.log('ok: a damaged stored list is kept aside and the game starts with an empty one');
+  await page.close();
 }
 
 async function startUpFailures(browser, base) {
@@ -488,7 +537,8 @@ async function main() {
   let failed = false;
   try {
     await tour(browser, base);
-    await nameGame(browser, base);
+    await nameGames(browser, base);
+    await damagedList(browser, base);
     await startUpFailures(browser, base);
   } catch (e) {
     failed = true;

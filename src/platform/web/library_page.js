@@ -247,9 +247,42 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < values.length; ++i) HEAP32[(fields >> 2) + i] = values[i];
   },
 
+  // Values are kept as text, one character a byte.
+  kvz_page_store_length: function(key) {
+    try {
+      var value = localStorage.getItem(UTF8ToString(key));
+      return value === null ? -1 : value.length;
+    } catch (e) {
+      return -2;
+    }
+  },
+
+  kvz_page_store_read: function(key, bytes) {
+    var value = localStorage.getItem(UTF8ToString(key));
+    for (var i = 0; i < value.length; ++i) HEAPU8[bytes + i] = value.charCodeAt(i) & 0xFF;
+  },
+
+  kvz_page_store_write: function(key, bytes, length, reason, capacity) {
+    var value = '';
+    for (var i = 0; i < length; ++i) value += String.fromCharCode(HEAPU8[bytes + i]);
+    try {
+      localStorage.setItem(UTF8ToString(key), value);
+      return 0;
+    } catch (e) {
+      stringToUTF8(String(e && e.name || e), reason, capacity);
+      return 1;
+    }
+  },
+
+  kvz_page_store_remove: function(key) {
+    try {
+      localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+  },
+
   kvz_page_program_ended__deps: ['$KVZ'],
   kvz_page_program_ended: function(status) {
-    kvzStoreList();
     KVZ.ended = true;
     KVZ.events = [];
     KVZ.showText(true);

@@ -40,6 +40,14 @@ int kvz_page_next_event(int* fields, char* text, int capacity);
 void kvz_page_sound(int hz, double ms);
 double kvz_page_now_ms(void);
 void kvz_page_local_time(int* fields);
+// The browser's storage (localStorage), one value a key, read and written
+// at once. The length of a key's value: -1 when there is none, -2 when the
+// storage cannot be read.
+int kvz_page_store_length(const char* key);
+void kvz_page_store_read(const char* key, uint8_t* bytes);
+// 0 when stored; otherwise the browser's reason, in reason.
+int kvz_page_store_write(const char* key, const uint8_t* bytes, int length, char* reason, int capacity);
+void kvz_page_store_remove(const char* key);
 // The program has ended with this status.
 void kvz_page_program_ended(int status);
 }

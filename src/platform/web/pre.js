@@ -3,22 +3,9 @@
 // that cannot be fetched is left out, so that the program's own start-up
 // check finds it missing and says so.
 var kvzDataFiles = ['C14.FNT', 'PITANJA.DAT', 'OPANAK.IMG', 'MERAC.IMG'];
-// Where the ranking list is kept in the browser's storage.
-var kvzListKey = 'kvizotek/lista.dat';
-
 Module['preRun'] = [function() {
   KVZ.start();
   document.body.dataset.state = 'loading';
-  try {
-    var stored = localStorage.getItem(kvzListKey);
-    if (stored !== null) {
-      var bytes = new Uint8Array(stored.length);
-      for (var i = 0; i < stored.length; ++i) bytes[i] = stored.charCodeAt(i) & 0xFF;
-      FS.writeFile('lista.dat', bytes);
-    }
-  } catch (e) {
-    // No storage: the list starts empty, as with no file.
-  }
   addRunDependency('kvizotek-data');
   Promise.all(kvzDataFiles.map(function(name) {
     return fetch(name, {cache: 'no-cache'})
@@ -30,19 +17,6 @@ Module['preRun'] = [function() {
     removeRunDependency('kvizotek-data');
   });
 }];
-
-Module['postRun'] = [];
-
-// The list the program wrote, into the browser's storage.
-function kvzStoreList() {
-  try {
-    var bytes = FS.readFile('lista.dat');
-    var text = '';
-    for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
-    localStorage.setItem(kvzListKey, text);
-  } catch (e) {
-  }
-}
 
 Module['onAbort'] = function(what) {
   var text = document.getElementById('text');
