@@ -9,11 +9,11 @@
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
+const {serve, launch} = require('./site');
 
 const WIDTH = 640, HEIGHT = 480;
 const SHIFT_BASE = 11;
@@ -153,54 +153,7 @@ function runRunner(dir, setUp, steps) {
   if (ran.status !== 0) throw new Failure(`the runner failed (${ran.status}): ${ran.stderr}`);
 }
 
-// --- The site, served from this machine only.
-
-function serve(site) {
-  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((request, response) => {
-    let url = decodeURIComponent(request.url.split('?')[0]);
-    // Two broken copies of the site: one without the font, one with a bank
-    // a byte short.
-    let broken = '';
-    const prefix = url.match(/^\/(missing-font|short-bank)\//);
-    if (prefix) {
-      broken = prefix[1];
-      url = url.slice(prefix[0].length - 1);
-    }
-    if (url === '/') url = '/index.html';
-    if (url === '/blank') {
-      // An empty page of the site's origin, to reach its storage before the game.
-      response.writeHead(200, {'Content-Type': 'text/html'});
-      response.end('<!DOCTYPE html><title>blank</title>');
-      return;
-    }
-    const file = path.join(site, path.normalize(url).replace(/^(\.\.[/\\])+/, ''));
-    if ((broken === 'missing-font' && url === '/C14.FNT') || !file.startsWith(site) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    let body = fs.readFileSync(file);
-    if (broken === 'short-bank' && url === '/PITANJA.DAT') body = body.subarray(0, body.length - 1);
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    response.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 // --- The browser.
-
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kvizotek-chromium-'));
-  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  // Chromium's sandbox does not start as root.
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: false, args: flags,
-                                          defaultViewport: {width: 1280, height: 1060}});
-  return {browser, profile};
-}
 
 async function canvasPixels(page) {
   const rgba = Buffer.from(await page.evaluate(() => {
@@ -533,7 +486,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kvizotek-browser-'));
 async function main() {
   const server = await serve(args.site);
   const base = `http://127.0.0.1:${server.address().port}`;
-  const {browser, profile} = await launch();
+  const {browser, profile} = await launch(puppeteer);
   let failed = false;
   try {
     await tour(browser, base);

@@ -64,11 +64,20 @@ mergeInto(LibraryManager.library, {
           KVZ.audioGain.gain.value = KVZ.volume;
           KVZ.audioGain.connect(KVZ.audio.destination);
         }
-        if (KVZ.audio.state === 'suspended') KVZ.audio.resume().catch(function() {});
         KVZ.audioUnlocked = true;
+        KVZ.suspendAudioWhenIdle();
       } catch (e) {
         KVZ.audio = null;
       }
+    },
+
+    suspendAudioWhenIdle: function() {
+      var audio = KVZ.audio;
+      clearTimeout(KVZ.audioIdleTimer);
+      KVZ.audioIdleTimer = setTimeout(function() {
+        if (audio.currentTime >= KVZ.audioCursor) audio.suspend().catch(function() {});
+        else KVZ.suspendAudioWhenIdle();
+      }, Math.max(0, KVZ.audioCursor - audio.currentTime) * 1000 + KVZ.audioIdleMs);
     },
 
     // The picture pixel under a point of the page.
@@ -183,11 +192,11 @@ mergeInto(LibraryManager.library, {
   },
 
   kvz_page_present__deps: ['$KVZ'],
-  kvz_page_present: function(rgba) {
+  kvz_page_present: function(rgba, x, y, w, h) {
     if (!KVZ.context) return;
     if (!KVZ.image) KVZ.image = KVZ.context.createImageData(KVZ.width, KVZ.height);
     KVZ.image.data.set(HEAPU8.subarray(rgba, rgba + KVZ.width * KVZ.height * 4));
-    KVZ.context.putImageData(KVZ.image, 0, 0);
+    KVZ.context.putImageData(KVZ.image, 0, 0, x, y, w, h);
     if (!document.body.dataset.firstPictureMs) document.body.dataset.firstPictureMs = performance.now().toFixed(1);
   },
 
@@ -229,10 +238,7 @@ mergeInto(LibraryManager.library, {
         tone.stop(end);
       }
       KVZ.audioCursor = end;
-      clearTimeout(KVZ.audioIdleTimer);
-      KVZ.audioIdleTimer = setTimeout(function() {
-        if (audio.currentTime >= KVZ.audioCursor) audio.suspend().catch(function() {});
-      }, (end - audio.currentTime) * 1000 + KVZ.audioIdleMs);
+      KVZ.suspendAudioWhenIdle();
     } catch (e) {
       // No sound where there is no audio; the game goes on silently.
     }

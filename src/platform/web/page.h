@@ -31,8 +31,9 @@ int kvz_page_show_picture(void);
 // Shows the text screen instead.
 void kvz_page_show_text(void);
 void kvz_page_write_text(const char* bytes, int length);
-// 640x480 pixels, 4 bytes each (R, G, B, A).
-void kvz_page_present(const uint32_t* rgba);
+// 640x480 pixels, 4 bytes each (R, G, B, A), of which the rectangle at
+// (x, y), w by h, has changed.
+void kvz_page_present(const uint32_t* rgba, int x, int y, int w, int h);
 // Gives the browser its thread back until an event arrives or ms pass.
 void kvz_page_wait(int ms);
 // Takes the next event off the page's queue; page_event_none when empty.

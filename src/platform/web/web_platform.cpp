@@ -1,5 +1,6 @@
 #include "platform/web/web_platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/web/page.h"
@@ -51,6 +52,28 @@ void WebPlatform::pumpEvents() {
 }
 
 void WebPlatform::present(const Screen& screen) {
+  // Only the rectangle that changed is handed over, so that the browser
+  // repaints no more of the page than that.
+  int left = 0, top = 0, right = screenWidth - 1, bottom = screenHeight - 1;
+  if (screen.palette == shownPalette_) {
+    top = screenHeight;
+    bottom = -1;
+    left = screenWidth;
+    right = -1;
+    for (int y = 0; y < screenHeight; ++y) {
+      const size_t row = static_cast<size_t>(y) * screenWidth;
+      for (int x = 0; x < screenWidth; ++x) {
+        if (screen.pixels[row + x] == shownPixels_[row + x]) continue;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  presentedVersion_ = screen.version;
+  lastPresentMs_ = kvz_page_now_ms();
+  if (bottom < top) return;
   // Canvas pixels are bytes R, G, B, A in memory order.
   std::array<uint32_t, 16> colours{};
   constexpr uint32_t opaque = 0xFF000000u;
@@ -58,10 +81,13 @@ void WebPlatform::present(const Screen& screen) {
     const Rgb6 c = screen.palette[i];
     colours[i] = opaque | (uint32_t{expand6to8(c.b)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.r);
   }
-  for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = colours[screen.pixels[i] & 15];
-  kvz_page_present(rgba_.data());
-  presentedVersion_ = screen.version;
-  lastPresentMs_ = kvz_page_now_ms();
+  for (int y = top; y <= bottom; ++y) {
+    const size_t row = static_cast<size_t>(y) * screenWidth;
+    for (int x = left; x <= right; ++x) rgba_[row + x] = colours[screen.pixels[row + x] & 15];
+  }
+  kvz_page_present(rgba_.data(), left, top, right - left + 1, bottom - top + 1);
+  shownPixels_ = screen.pixels;
+  shownPalette_ = screen.palette;
 }
 
 void WebPlatform::waitPoint(const Screen& screen) {

@@ -38,6 +38,9 @@ class WebPlatform final : public Platform {
   uint64_t presentedVersion_ = ~0ULL;
   double lastPresentMs_ = -1e9;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(screenWidth) * screenHeight);
+  // What the canvas shows now.
+  std::array<uint8_t, screenWidth * screenHeight> shownPixels_{};
+  Palette shownPalette_{};
 };
 
 }  // namespace kvz::web
