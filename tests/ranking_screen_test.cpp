@@ -109,6 +109,20 @@ TEST(RankingScreen, FromTheMenuOnlyTheExitButtonWorks) {
   EXPECT_FALSE(showsText(f.screen(), f.kit, question, 130, 403, 0, 7));
 }
 
+TEST(RankingScreen, AHandMadeNameTooLongForTheRowEndsBeforeThePoints) {
+  ScreenFixture f;
+  f.list.rankingLines[++f.list.rankingCount] = entry(std::string(150, 'M'), 77);  // wide letters, cut whole
+  f.list.rankingLines[++f.list.rankingCount] = entry(std::string(150, 'a'), 66);
+  f.state.rankingFromMenu = true;
+  EXPECT_FALSE(f.show(""));
+  for (int row = 1; row <= 2; ++row) {
+    const int y = 80 + 15 * (row - 1);
+    EXPECT_TRUE(showsText(f.screen(), f.kit, row == 1 ? " 77" : " 66", 362, y, 0, 7)) << row;
+    for (int x = 358; x < 362; ++x)
+      for (int dy = 0; dy < 14; ++dy) EXPECT_EQ(f.screen().at(x, y + dy), 7) << row << ": " << x;
+  }
+}
+
 TEST(RankingScreen, EmptyListMessageUntilTheFirstName) {
   {
     ScreenFixture f;

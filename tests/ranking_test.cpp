@@ -1,13 +1,11 @@
 // The ranking list: qualification, the exchange sort, the shifted line
 // encoding, reading odd files, and saving without ever losing the old list.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <filesystem>
 #include <initializer_list>
@@ -282,37 +280,6 @@ TEST(RankingFile, ALastLineWithoutLineEndAndLineFeedOnlyEndsAreReadWhole) {
   }
 }
 
-// A child process with its own limits: as root it becomes the unprivileged
-// user first (root may write where a directory forbids it); with a file size
-// limit, writes past it fail as on a full disk. It runs body and passes its
-// text back.
-std::string inChild(bool unprivileged, long fileSizeLimit, const std::function<std::string()>& body) {
-  int out[2];
-  if (pipe(out) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(out[0]);
-    const uid_t nobody = 65534;
-    if (unprivileged && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(1);
-    if (fileSizeLimit > 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(1);
-    }
-    const std::string message = body();
-    const bool written = write(out[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
-    _exit(written ? 0 : 1);
-  }
-  close(out[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "the child failed";
-}
-
 // A list whose file is longer than the size limit below, with a new result.
 constexpr long smallFileLimit = 200;
 Ranking longNames() {
@@ -334,7 +301,7 @@ TEST(RankingFile, AFailedSaveLeavesTheOldFileWholeAndSaysWhy) {
     if (c.readOnlyDirectory) {
       ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     }
-    const std::string message = inChild(c.readOnlyDirectory, c.fileSizeLimit, [&] {
+    const std::string message = test::inChild(c.readOnlyDirectory, c.fileSizeLimit, [&] {
       Ranking r;
       ranking::loadRanking(r, dir.path());
       ranking::addResult(r, "Novi", 59);
@@ -371,7 +338,7 @@ TEST(RankingFile, AListThatCannotBeReadOrDecodedIsKeptAsideNeverOverwritten) {
       ASSERT_EQ(chmod(dir.file("lista.dat").c_str(), 0), 0);
       ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
     }
-    const std::string result = inChild(c.unreadable, 0, [&] {
+    const std::string result = test::inChild(c.unreadable, 0, [&] {
       Ranking r;
       ranking::loadRanking(r, dir.path());
       if (r.rankingCount != 0) return std::string("not empty");

@@ -63,6 +63,9 @@ TEST(StartUp, FatalMessagesEndWithStatusOneAndTouchNothing) {
        loadFailure + "PITANJA.DAT\n"},
       {"a title picture cut short", "", [](DataDir& d) { d.write("MERAC.IMG", d.read("MERAC.IMG").substr(0, 100)); },
        loadFailure + "MERAC.IMG\n"},
+      {"a font file far larger than any font", "",
+       [](DataDir& d) { d.write("C14.FNT", d.read("C14.FNT") + std::string(2 << 20, '\0')); },
+       loadFailure + "C14.FNT\n"},
       {"no 640x480 display", "novga\n", {}, "\nSamo VGA!\n"},
       {"files are checked before the display", "novga\n", without({"OPANAK.IMG"}), loadFailure + "OPANAK.IMG\n"},
       {"the font is read before the display", "novga\n",
@@ -148,6 +151,24 @@ TEST(Runner, ScriptLeftOverWhenTheProgramEndsIsReported) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("2 script command(s) not run"), std::string::npos) << run.err;
+}
+
+TEST(Runner, AClickNoScreenReadsIsReleasedAndTheRunGoesOn) {
+  DataDir dir;
+  // The second click falls in the closing screen's pause, which never
+  // reads the button; the wait after it lets the pause end.
+  const BinaryRun run = runHeadless(dir, "move 270 -25\nclick\nclick\nwait 3000\nkey enter\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(Runner, MotionPilingUpUnreadSaturates) {
+  DataDir dir;
+  // During the closing screen's pause no motion is read.
+  std::string script = "move 270 -25\nclick\n";
+  for (int i = 0; i < 3000; ++i) script += "move 1000000 -1000000\n";
+  const BinaryRun run = runHeadless(dir, script + "wait 3000\nkey enter\n");
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 // A whole game blind (always answer A), the name after it, the list and the

@@ -139,34 +139,40 @@ std::string replaceWith(const fs::path& path, const std::vector<uint8_t>& bytes,
   return error;
 }
 
-// The file's path: its name in other letter case if that is what there is.
+constexpr int linkHopLimit = 40;
+
+// The file's path: its name in other letter case if that is what there is,
+// and a symbolic link followed to its target, existing or not. Empty for a
+// loop of links.
 fs::path pathOf(const std::string& dir, const std::string& name) {
   const auto found = findDataFile(dir, name);
-  return found ? fs::path(*found) : (dir.empty() ? fs::path(".") : fs::path(dir)) / name;
+  fs::path path = found ? fs::path(*found) : (dir.empty() ? fs::path(".") : fs::path(dir)) / name;
+  std::error_code ec;
+  for (int hops = 0; fs::is_symlink(path, ec); ++hops) {
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec || hops == linkHopLimit) return {};
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
 }
 
 }  // namespace
 
 StoredFile readStoredFile(const std::string& dir, const std::string& name) {
   mode_t mode = newFileMode;
-  std::error_code ec;
-  fs::path path = pathOf(dir, name);
-  if (fs::is_symlink(path, ec)) path = fs::weakly_canonical(fs::absolute(path), ec);
+  const fs::path path = pathOf(dir, name);
+  if (path.empty()) return StoredFile{StoredFile::State::unreadable, {}};
   return readStored(path, mode);
 }
 
 FileChangeResult changeFileExclusively(const std::string& dir, const std::string& name,
                                        const std::function<FileChange(const StoredFile&)>& decide) {
   FileChangeResult result;
-  fs::path path = pathOf(dir, name);
-  std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
-    // Saved through the link, so that the link and its target stay as they are.
-    path = fs::weakly_canonical(fs::absolute(path), ec);
-    if (ec) {
-      result.error = "link: " + ec.message();
-      return result;
-    }
+  // Saved through a link, so that the link stays and its target is replaced.
+  const fs::path path = pathOf(dir, name);
+  if (path.empty()) {
+    result.error = failure("link", ELOOP);
+    return result;
   }
   const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   const Descriptor lock(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -248,7 +248,10 @@ void playGame(Device& d, Kit& kit, Quiz& quiz) {
   advanceGameCycle(d, quiz.bank, quiz.selection);
   ui::drawButton(d, kit, 102, 0, 7);
   for (int id = 103; id <= 107; ++id) ui::drawButton(d, kit, id, 0, 8);
-  if (platform::loadPictureFile(dataDirectory, "opanak.img", d.pictureBuffer)) {
+  if (!quiz.opanakPicture && platform::loadPictureFile(dataDirectory, "opanak.img", d.pictureBuffer))
+    quiz.opanakPicture = d.pictureBuffer.bytes;
+  if (quiz.opanakPicture) {
+    d.pictureBuffer.bytes = *quiz.opanakPicture;
     display::putImage(d.screen, 534, 15, d.pictureBuffer);
     display::putImage(d.screen, 534, 73, d.pictureBuffer);
   }

@@ -2,7 +2,10 @@
 // and the current game's questions.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kvz {
 
@@ -30,6 +33,9 @@ struct Quiz {
   // During a game the number of correct answers; afterwards the game's points
   // (0 when broken off).
   int gameScore = 0;
+  // The opanak picture as the first game read it, so that later games need
+  // not read the file again.
+  std::optional<std::vector<uint8_t>> opanakPicture;
 };
 
 }  // namespace kvz

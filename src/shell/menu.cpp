@@ -134,6 +134,12 @@ void shutdown(Program& p) {
   leaveToTextMode(p, saveError);
 }
 
+int endWithoutDisplay(Program& p) {
+  const std::string error = saveAtTheEnd(p);
+  if (!error.empty()) platform::printText(p.device, error + "\n");
+  return p.shell.exitStatus;
+}
+
 int runProgram(Platform& platform) {
   auto program = std::make_unique<Program>(platform);
   return runProgram(*program);

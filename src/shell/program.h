@@ -43,6 +43,9 @@ void handleMenuChoice(Program& p);
 void redrawMenu(Program& p);
 // Writes the ranking file, shows the closing screen, hands the display back.
 void shutdown(Program& p);
+// The window-close path when the display itself is gone: the ranking list
+// is written and the exit status returned; nothing is drawn.
+int endWithoutDisplay(Program& p);
 // The whole program on a platform; returns the exit status.
 int runProgram(Platform& platform);
 int runProgram(Program& program);

@@ -3,8 +3,8 @@
 
 Screens the real window shows are compared pixel for pixel with what the
 scripted runner draws for the same steps, so the two backends are held to one
-picture. Also checks that closing the window and SIGTERM in the middle of a
-game end the program with status 0 and the ranking list intact.
+picture. Also checks that closing the window and SIGTERM, SIGHUP or SIGQUIT in the middle
+of a game end the program with status 0 and the ranking list intact.
 """
 import argparse
 import os
@@ -214,7 +214,7 @@ def expect_ranking(data_dir, when):
     with open(os.path.join(data_dir, "lista.dat"), "rb") as f:
         if f.read() != ranking_file():
             raise Failure(f"{when}: lista.dat is not the list it started with")
-    if os.path.exists(os.path.join(data_dir, "lista.dat.new")):
+    if any(name.startswith("lista.dat.") for name in os.listdir(data_dir)):
         raise Failure(f"{when}: a half-written list was left behind")
     print(f"ok: lista.dat intact {when}")
 
@@ -235,6 +235,15 @@ def interrupted(display, args, work, name, interrupt):
     expect_ranking(data_dir, name)
 
 
+def display_lost(args, work):
+    """The X server going away in a game takes the window-close path."""
+    own = open_display()
+    try:
+        interrupted(own, args, work, "display lost in a game", lambda g: own.server.kill())
+    finally:
+        own.server.wait(10)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
@@ -248,7 +257,9 @@ def main():
         walk(display, args, work)
         interrupted(display, args, work, "window closed in a game",
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
-        interrupted(display, args, work, "SIGTERM in a game", lambda g: g.process.send_signal(signal.SIGTERM))
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            interrupted(display, args, work, f"{sig.name} in a game", lambda g, sig=sig: g.process.send_signal(sig))
+        display_lost(args, work)
     except Failure as failure:
         print(f"FAILED: {failure} (files in {work})")
         return 1

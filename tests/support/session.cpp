@@ -148,15 +148,47 @@ std::string clickButton(Session& session, int id) {
 }
 
 std::string playToTheNameQuestion(Session& session) {
-  constexpr int startButton = 1, firstAnswerButton = 11, breakOffButton = 16;
+  constexpr int startButton = 1, firstAnswerButton = 11, nextButton = 15, finishButton = 17;
   std::string script = clickButton(session, startButton);
-  const std::string reading = "wait 1000\n";  // the question shown a while before the answer
-  session.run(reading);
-  script += reading;
-  // The right answer's field (2 to 5) gives its button.
-  script += clickButton(session, firstAnswerButton - 2 + session.program().quiz.correctSlot);
-  script += clickButton(session, breakOffButton);
+  for (int question = 1; question <= gameLength; ++question) {
+    const std::string reading = "wait 1500\n";  // the question shown a while before the answer
+    session.run(reading);
+    script += reading;
+    // The right answer's field (2 to 5) gives its button.
+    script += clickButton(session, firstAnswerButton - 2 + session.program().quiz.correctSlot);
+    script += clickButton(session, nextButton);
+  }
+  script += clickButton(session, finishButton);
   return script;
+}
+
+void limitFileSize(long bytes) {
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the process
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+}
+
+std::string inChild(bool unprivileged, long fileSizeLimit, const std::function<std::string()>& body) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    const uid_t nobody = 65534;
+    if (unprivileged && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(1);
+    if (fileSizeLimit > 0) limitFileSize(fileSizeLimit);
+    const std::string message = body();
+    const bool written = write(out[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+    _exit(written ? 0 : 1);
+  }
+  close(out[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "the child failed";
 }
 
 BinaryRun runHeadless(const DataDir& dir, const std::string& script, long fileSizeLimit) {
@@ -169,11 +201,7 @@ BinaryRun runHeadless(const DataDir& dir, const std::string& script, long fileSi
     const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, 1);
     dup2(e, 2);
-    if (fileSizeLimit > 0) {
-      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of ending the process
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
-    }
+    if (fileSizeLimit > 0) limitFileSize(fileSizeLimit);
     execl(KVZ_HEADLESS_BINARY, KVZ_HEADLESS_BINARY, "test.script", static_cast<char*>(nullptr));
     _exit(127);
   }

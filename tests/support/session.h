@@ -73,9 +73,19 @@ class Session {
 
 // Clicks the middle of a button, then lets 300 ms pass; returns the commands.
 std::string clickButton(Session& session, int id);
-// From the title screen: one question answered right, then the game broken
-// off, which brings the name question. Returns the commands it ran.
+// From the title screen: a whole game with every answer right, which brings
+// the name question. Returns the commands it ran.
 std::string playToTheNameQuestion(Session& session);
+
+// From now on this process cannot make a file larger than bytes: writes
+// past it fail as on a full disk. For child processes only.
+void limitFileSize(long bytes);
+
+// Runs body in a child process and returns its text ("the child failed" if it
+// did not end well). As root with unprivileged set, the child becomes the
+// unprivileged user first (root may write where a directory forbids it);
+// with fileSizeLimit > 0, its writes past that size fail as on a full disk.
+std::string inChild(bool unprivileged, long fileSizeLimit, const std::function<std::string()>& body);
 
 struct BinaryRun {
   int status = -1;

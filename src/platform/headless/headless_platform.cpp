@@ -4,11 +4,20 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
 #include "platform/png_file.h"
 #include "platform/screen.h"
 
 namespace kvz::headless {
+namespace {
+
+// A click's release comes at the latest this many wait points after its
+// press, so that a screen that never reads the button cannot hold it up.
+constexpr int clickReleaseLimit = 100;
+constexpr int64_t motionLimit = std::numeric_limits<int>::max();
+
+}  // namespace
 
 int64_t realTimeMs() {
   using namespace std::chrono;
@@ -35,15 +44,15 @@ void HeadlessPlatform::waitPoint(const Screen& screen) {
     const int64_t step = std::min<int64_t>(10, waitLeftMs_);
     virtualMs_ += step;
     waitLeftMs_ -= step;
-    if (waitLeftMs_ == 0) ++next_;
+    if (waitLeftMs_ == 0) commandDone();
     return;
   }
   if (clickPhase_ == ClickPhase::pressed) {
     // The release comes once the program has looked at the button (at once without a mouse).
-    if (askedSincePress_ || script_.noMouse) {
+    if (askedSincePress_ || script_.noMouse || ++waitPointsSincePress_ >= clickReleaseLimit) {
       buttons_ &= ~1;
       clickPhase_ = ClickPhase::none;
-      ++next_;
+      commandDone();
     }
     return;
   }
@@ -56,8 +65,8 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
   switch (c.op) {
     case Op::key: keys_.push_back(c.keyBytes); break;
     case Op::move:
-      motionX_ += c.dx;
-      motionY_ += c.dy;
+      motionX_ = std::clamp(motionX_ + c.dx, -motionLimit, motionLimit);
+      motionY_ = std::clamp(motionY_ + c.dy, -motionLimit, motionLimit);
       break;
     case Op::press: buttons_ |= 1; break;
     case Op::release: buttons_ &= ~1; break;
@@ -67,6 +76,7 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
       buttons_ |= 1;
       clickPhase_ = ClickPhase::pressed;
       askedSincePress_ = false;
+      waitPointsSincePress_ = 0;
       return;  // the command ends with its release
     case Op::wait: {
       const int64_t step = std::min<int64_t>(10, c.ms);
@@ -76,7 +86,7 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
       break;
     }
     case Op::close:
-      ++next_;
+      commandDone();
       throw WindowClosed{};
     case Op::shot: {
       const std::string error = writeIndexedPng(c.file, screenWidth, screenHeight, screen.pixels.data(), screen.palette);
@@ -85,7 +95,12 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
     }
     case Op::sounds: openSoundLog(c.file); break;
   }
+  commandDone();
+}
+
+void HeadlessPlatform::commandDone() {
   ++next_;
+  if (next_ >= script_.commands.size() && scriptDone_ == 0) scriptDone_ = realTimeMs();
 }
 
 void HeadlessPlatform::openSoundLog(const std::string& file) {
@@ -96,6 +111,7 @@ void HeadlessPlatform::openSoundLog(const std::string& file) {
 
 void HeadlessPlatform::appendCommands(const std::vector<Command>& commands) {
   script_.commands.insert(script_.commands.end(), commands.begin(), commands.end());
+  if (next_ < script_.commands.size()) scriptDone_ = 0;
 }
 
 std::string HeadlessPlatform::pollKey() {
@@ -106,8 +122,8 @@ std::string HeadlessPlatform::pollKey() {
 }
 
 void HeadlessPlatform::readMouseMotion(int& dx, int& dy) {
-  dx = std::clamp(motionX_, -32768, 32767);
-  dy = std::clamp(motionY_, -32768, 32767);
+  dx = static_cast<int>(std::clamp<int64_t>(motionX_, -32768, 32767));
+  dy = static_cast<int>(std::clamp<int64_t>(motionY_, -32768, 32767));
   motionX_ = 0;
   motionY_ = 0;
 }

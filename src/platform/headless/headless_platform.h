@@ -41,9 +41,12 @@ class HeadlessPlatform final : public Platform {
   size_t commandsLeft() const { return script_.commands.size() - next_; }
   // Real-time moment of the last wait point, for the hang watchdog.
   const std::atomic<int64_t>& lastWaitPointRealMs() const { return lastWaitPoint_; }
+  // Real-time moment the script's last command was done, 0 before.
+  const std::atomic<int64_t>& scriptDoneRealMs() const { return scriptDone_; }
 
  private:
   void apply(const Command& c, const Screen& screen);
+  void commandDone();
   void openSoundLog(const std::string& file);
 
   Script script_;
@@ -52,11 +55,13 @@ class HeadlessPlatform final : public Platform {
   int64_t waitLeftMs_ = 0;  // rest of a wait command in progress
   enum class ClickPhase { none, pressed } clickPhase_ = ClickPhase::none;
   bool askedSincePress_ = false;
+  int waitPointsSincePress_ = 0;
   std::deque<std::string> keys_;
-  int motionX_ = 0, motionY_ = 0;
+  int64_t motionX_ = 0, motionY_ = 0;  // saturated, however much is moved unread
   int buttons_ = 0;
   FILE* soundLog_ = nullptr;
   std::atomic<int64_t> lastWaitPoint_{0};
+  std::atomic<int64_t> scriptDone_{0};
   std::function<void()> idleHandler_;
   std::function<void(std::string_view)> textSink_;
 };

@@ -13,6 +13,10 @@
 #include "platform/headless/script.h"
 #include "shell/program.h"
 
+namespace {
+constexpr int64_t hangLimitMs = 30000;
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace kvz::headless;
   if (argc != 2) {
@@ -41,8 +45,13 @@ int main(int argc, char** argv) {
     std::unique_lock lock(mutex);
     while (!finished) {
       wake.wait_for(lock, std::chrono::milliseconds(200));
-      if (!finished && realTimeMs() - platform.lastWaitPointRealMs() > 30000) {
-        std::cerr << "kvizotek-headless: no wait point for 30 seconds; the program hangs\n";
+      if (finished) break;
+      const int64_t now = realTimeMs(), done = platform.scriptDoneRealMs();
+      const char* hang = nullptr;
+      if (now - platform.lastWaitPointRealMs() > hangLimitMs) hang = "no wait point for 30 seconds";
+      if (done != 0 && now - done > hangLimitMs) hang = "not ended 30 seconds after the script's last command";
+      if (hang) {
+        std::cerr << "kvizotek-headless: " << hang << "; the program hangs\n";
         std::fflush(stdout);
         _exit(3);
       }

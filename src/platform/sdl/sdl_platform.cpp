@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "platform/screen.h"
@@ -15,6 +20,33 @@ namespace kvz::sdl {
 namespace {
 
 constexpr uint64_t clickLatchMs = 250;
+
+// What the program does when the X display goes away. Xlib calls its
+// handler with no room for the program's own data, so it waits here.
+std::function<int()> lostDisplayHandler;
+
+// Xlib ends the process when this returns; the program's handler saves what
+// must be kept and gives the exit status first.
+int onLostDisplay(void*) {
+  const int status = lostDisplayHandler ? lostDisplayHandler() : 0;
+  std::fflush(stdout);
+  _exit(status);
+}
+
+// On X11, ask Xlib (already loaded by SDL) to call onLostDisplay when the
+// connection to the display breaks.
+void watchForLostDisplay() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(onLostDisplay);
+  dlclose(xlib);
+}
+
+// A hang-up or quit signal ends the program as a close of its window does:
+// passed on as the termination signal that SDL turns into a quit event.
+void endAsTerminated(int) { raise(SIGTERM); }
 
 std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
@@ -49,9 +81,12 @@ std::string keyBytes(SDL_Keycode key) {
 SdlPlatform::SdlPlatform() {
   // For the benchmarks: the monotonic time of every presented frame.
   if (const char* log = std::getenv("KVIZOTEK_PRESENT_LOG")) presentLog_ = std::fopen(log, "w");
+  for (int sig : {SIGHUP, SIGQUIT}) std::signal(sig, endAsTerminated);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
+
+void SdlPlatform::setLostDisplayHandler(std::function<int()> handler) { lostDisplayHandler = std::move(handler); }
 
 SdlPlatform::~SdlPlatform() {
   closeGraphics();
@@ -110,6 +145,7 @@ bool SdlPlatform::openGraphics() {
     closeGraphics();
     return false;
   }
+  watchForLostDisplay();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   presentedVersion_ = ~0ULL;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -31,6 +32,10 @@ class SdlPlatform final : public Platform {
   void sound(int hz, double ms) override;
   int64_t centisecondsSinceMidnight() override;
   MonthDay currentDate() override;
+
+  // Run when the connection to the X display is lost: it keeps what must be
+  // kept and returns the exit status; the process then ends at once.
+  void setLostDisplayHandler(std::function<int()> handler);
 
  private:
   void pumpEvents();
