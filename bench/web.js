@@ -11,6 +11,8 @@ const {serve, launch} = require(path.join(__dirname, '..', 'tests', 'web', 'site
 
 const LOADS = 7;
 const IDLE_SECONDS = 10;
+// After a load the browser goes on compiling the program for a few seconds.
+const SETTLE_MS = 6000;
 const CODE = ['kvizotek.js', 'kvizotek.wasm'];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -105,26 +107,25 @@ async function main() {
     rows.push(['navigation to the title screen on the canvas', `${game.toFixed(0)} ms`, '< 300 ms']);
     rows.push(['navigation to a picture, minimal page', `${minimal.toFixed(0)} ms`, '']);
 
-    // One page open at a time, settled before it is measured.
-    for (const page of await browser.pages()) await page.close();
-    const minimalShare = async (url) => {
-      const page = await browser.newPage();
-      await page.goto(url);
-      await sleep(2000);
-      const share = await idleShare(browser);
-      await page.close();
-      return share;
+    // Each in a browser of its own with one page, settled before it is measured.
+    const measure = async (url, afterLoad) => {
+      const own = await launch(puppeteer);
+      try {
+        const page = await own.browser.newPage();
+        await page.goto(url);
+        await page.waitForFunction(() => document.body && document.body.dataset.firstPictureMs);
+        if (afterLoad) await afterLoad(page);
+        await sleep(SETTLE_MS);
+        return await idleShare(own.browser);
+      } finally {
+        await own.browser.close();
+        fs.rmSync(own.profile, {recursive: true, force: true});
+      }
     };
-    const idleMinimal = await minimalShare(`${base}/minimal`);
-    const tickMinimal = await minimalShare(`${base}/minimal?tick`);
-    const page = await browser.newPage();
-    await page.goto(`${base}/`);
-    await page.waitForFunction(() => document.body.dataset.firstPictureMs);
-    await sleep(2000);
-    const menu = await idleShare(browser);
-    await clickAt(page, 68, 25);
-    await sleep(2000);
-    const question = await idleShare(browser);
+    const idleMinimal = await measure(`${base}/minimal`);
+    const tickMinimal = await measure(`${base}/minimal?tick`);
+    const menu = await measure(`${base}/`);
+    const question = await measure(`${base}/`, (page) => clickAt(page, 68, 25));
     const share = (value) => `${value.toFixed(2)} % of a core`;
     rows.push([`browser CPU, game idle in the menu, ${IDLE_SECONDS} s`, share(menu), '']);
     rows.push([`browser CPU, minimal page idle, ${IDLE_SECONDS} s`, share(idleMinimal), '']);

@@ -462,6 +462,45 @@ async function damagedList(browser, base) {
   await page.close();
 }
 
+// The page around the picture: the title, the picture as large as fits with
+// its shape kept and sharp, no system cursor over it, full screen on
+// Alt+Enter and F11 and off again.
+async function pageAround(browser, base) {
+  const page = await openGame(browser, `${base}/`);
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen'), stage = document.getElementById('stage');
+    const style = getComputedStyle(canvas);
+    return {title: document.title, heading: document.querySelector('h1').textContent,
+            width: canvas.clientWidth, height: canvas.clientHeight, stageWidth: stage.clientWidth,
+            stageHeight: stage.clientHeight, cursor: style.cursor, rendering: style.imageRendering,
+            fullScreen: document.fullscreenElement === stage};
+  });
+  const fits = (l) => {
+    const scale = Math.min(l.stageWidth / WIDTH, l.stageHeight / HEIGHT);
+    return Math.abs(l.width - WIDTH * scale) <= 1 && Math.abs(l.height - HEIGHT * scale) <= 1;
+  };
+  const first = await look();
+  if (first.title !== 'КВИЗОТЕК' || first.heading !== 'КВИЗОТЕК') throw new Failure(`the page's title: ${first.title}`);
+  if (!fits(first) || first.cursor !== 'none' || first.rendering !== 'pixelated')
+    throw new Failure(`the picture on the page: ${JSON.stringify(first)}`);
+  await page.setViewport({width: 700, height: 1000});
+  await until('the picture does not fit a narrow window', async () => fits(await look()));
+  for (const key of ['Alt+Enter', 'F11']) {
+    const press = key === 'F11' ? () => page.keyboard.press('F11') : async () => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+    };
+    await press();
+    await until(`${key} did not switch to full screen`, async () => (await look()).fullScreen);
+    await until(`in full screen the picture does not fit`, async () => fits(await look()));
+    await press();
+    await until(`${key} did not leave full screen`, async () => !(await look()).fullScreen);
+  }
+  console.log('ok: the page: title, the picture as large as fits and sharp, no cursor, full screen on Alt+Enter and F11');
+  await page.close();
+}
+
 async function startUpFailures(browser, base) {
   for (const [prefix, file] of [['missing-font', 'C14.FNT'], ['short-bank', 'PITANJA.DAT']]) {
     const page = await browser.newPage();
@@ -489,6 +528,7 @@ async function main() {
   const {browser, profile} = await launch(puppeteer);
   let failed = false;
   try {
+    await pageAround(browser, base);
     await tour(browser, base);
     await nameGames(browser, base);
     await damagedList(browser, base);

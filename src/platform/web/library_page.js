@@ -135,7 +135,10 @@ mergeInto(LibraryManager.library, {
     start: function() {
       var canvas = KVZ.element('screen');
       KVZ.layout();
-      window.addEventListener('resize', KVZ.layout);
+      // The stage changes with the window, with full screen and with the
+      // help line wrapping.
+      if (window.ResizeObserver) new ResizeObserver(KVZ.layout).observe(KVZ.element('stage'));
+      else window.addEventListener('resize', KVZ.layout);
       document.addEventListener('fullscreenchange', KVZ.layout);
       window.addEventListener('keydown', KVZ.onKeyDown);
       ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
