@@ -496,8 +496,57 @@ async function pageAround(browser, base) {
     await until(`in full screen the picture does not fit`, async () => fits(await look()));
     await press();
     await until(`${key} did not leave full screen`, async () => !(await look()).fullScreen);
+    await until(`after full screen the picture does not fit`, async () => fits(await look()));
   }
   console.log('ok: the page: title, the picture as large as fits and sharp, no cursor, full screen on Alt+Enter and F11');
+
+  // A tap moves the pointer there and presses, as a click does; the
+  // on-screen keyboard's button comes up.
+  const reference = makeDataDir(work, 'tap');
+  runRunner(reference, [], [['click', 145, 25], ['wait', 800], ['shot', 'list']]);
+  // Touch points are whole page pixels: a whole scale puts them on the
+  // picture pixel meant.
+  await page.setViewport({width: 1280, height: 1060});
+  await until('the picture does not fit a wide window', async () => fits(await look()));
+  const [x, y] = await pagePoint(page, 145, 25);
+  await page.touchscreen.tap(x, y);
+  await expectPicture(page, path.join(reference, 'list.png'), 'a tap on the list button');
+  if (await page.evaluate(() => document.getElementById('keyboard').hidden))
+    throw new Failure('after a tap the on-screen keyboard button is still hidden');
+  console.log('ok: after a tap the on-screen keyboard button is there');
+  await page.close();
+}
+
+// The time meter keeps real time while the tab is in the background, where
+// the browser wakes a page's timers seldom.
+const METER = [8, 452, 624, 22];
+const HIDDEN_SECONDS = 6;
+async function hiddenTab(browser, base) {
+  const reference = makeDataDir(work, 'meter');
+  const steps = [['click', 68, 25]];
+  for (let k = 0; k <= HIDDEN_SECONDS + 3; ++k) steps.push(['shot', `meter-${k}`], ['wait', 1000]);
+  runRunner(reference, [], steps);
+  const meters = [];
+  for (let k = 0; k <= HIDDEN_SECONDS + 3; ++k)
+    meters.push(crop(readIndexedPng(path.join(reference, `meter-${k}.png`)), METER));
+
+  const page = await openGame(browser, `${base}/`);
+  await clickAt(page, 68, 25);
+  const asked = Date.now();
+  const other = await browser.newPage();
+  await other.goto(`${base}/blank`);
+  await other.bringToFront();
+  if (await page.evaluate(() => document.visibilityState) !== 'hidden') throw new Failure('the game tab is not hidden');
+  await new Promise((r) => setTimeout(r, HIDDEN_SECONDS * 1000));
+  await page.bringToFront();
+  await new Promise((r) => setTimeout(r, 300));
+  const meter = crop(await canvasPixels(page), METER);
+  const seconds = Math.floor((Date.now() - asked) / 1000);
+  const shown = meters.findIndex((m) => m.equals(meter));
+  if (shown < seconds - 1 || shown > seconds)
+    throw new Failure(`after ${seconds} s, ${HIDDEN_SECONDS} of them in the background, the meter shows ${shown} s`);
+  console.log(`ok: the meter kept real time in a background tab (${shown} s after ${seconds} s)`);
+  await other.close();
   await page.close();
 }
 
@@ -532,6 +581,7 @@ async function main() {
     await tour(browser, base);
     await nameGames(browser, base);
     await damagedList(browser, base);
+    await hiddenTab(browser, base);
     await startUpFailures(browser, base);
   } catch (e) {
     failed = true;

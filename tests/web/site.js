@@ -66,8 +66,11 @@ async function launch(puppeteer) {
                  '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   // Chromium's sandbox does not start as root.
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  // A tab in the background is throttled as in a browser people use.
+  const ignoreDefaultArgs = ['--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                             '--disable-backgrounding-occluded-windows'];
   const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: false, args: flags,
-                                          defaultViewport: {width: 1280, height: 1060}});
+                                          ignoreDefaultArgs, defaultViewport: {width: 1280, height: 1060}});
   return {browser, profile};
 }
 
