@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "support/kit_fixture.h"
 #include "support/session.h"
 #include "ui/buttons.h"
+#include "ui/font.h"
 #include "ui/paragraph_lines.h"
 
 namespace kvz::test {
@@ -79,6 +81,8 @@ struct Game {
   void click(int id) {
     pointAtButton(id);
     s.run("click");
+    // A press this soon after the next button would be the rest of a double click.
+    if (id == 15) s.run("wait 300");
   }
   // Takes the pointer off the panel so that it hides nothing under test.
   void park() { pointAt(450, 20); }
@@ -456,6 +460,129 @@ TEST(Game, BreakOffReturnsToTheMenuWithoutASummary) {
     EXPECT_EQ(g.quiz().selection.gamesPlayed, 2);
     EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ 1", panelLeft + 15, panelTop + 25, 14, 4));
   }
+}
+
+// A press within the double-click time of the release on the next button is
+// the rest of that click, on whichever of the answer wait's buttons it lands;
+// a deliberate press a moment later is taken.
+TEST(Game, APressRightAfterTheNextButtonIsTheRestOfADoubleClick) {
+  const struct {
+    const char* what;
+    bool onNextButton;
+    int afterMs;
+    bool taken;
+  } cases[] = {
+      {"next button again within 200 ms", true, 200, false},
+      {"an answer within 200 ms", false, 200, false},
+      {"next button again after 500 ms", true, 500, true},
+      {"an answer after 300 ms", false, 300, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    g.click(g.correctButton());
+    g.pointAtButton(15);
+    g.s.run("click");
+    if (!c.onNextButton) g.pointAtButton(g.correctButton());
+    g.s.run("wait " + std::to_string(c.afterMs) + "\nclick\nwait 10");
+    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ 2", panelLeft + 15, panelTop + 25, 14, 4));
+    if (!c.taken) {
+      g.park();
+      EXPECT_TRUE(g.messageRowBlank());
+      for (int id = 11; id <= 10 + g.answers(2); ++id) EXPECT_TRUE(drawnAs(g.s.screen(), id, 0)) << id;
+    } else if (c.onNextButton) {
+      EXPECT_TRUE(g.showsVerdict("Нисте одговорили. " + g.correctLine()));
+    } else {
+      EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
+    }
+  }
+}
+
+// The letters of the answer buttons (as the Latin layout types them, small
+// or capital) and the digits 1 to 4 choose an answer; Space presses the next
+// button after the verdict. Elsewhere these keys do nothing.
+TEST(Game, AnswerKeysAndSpacePlayAGameFromTheKeyboard) {
+  const struct {
+    const char* keys;  // for buttons 11..14
+    bool right;
+  } questions[] = {{"abvg", true}, {"1234", false}, {"ABVG", true}};
+  Game g;
+  g.park();
+  for (size_t i = 0; i < std::size(questions); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    SCOPED_TRACE("question " + std::to_string(number));
+    const int n = g.answers(number);
+    // Space and a key of no shown button do nothing while the question is open.
+    g.s.run("key space\nwait 10");
+    if (n < 4) g.s.run(std::string("key ") + questions[i].keys[3] + "\nwait 10");
+    EXPECT_TRUE(g.messageRowBlank());
+    const int id = questions[i].right ? g.correctButton() : g.wrongButton();
+    g.s.run(std::string("key ") + questions[i].keys[id - 11] + "\nwait 10");
+    EXPECT_TRUE(questions[i].right ? g.showsVerdict("Одговор је тачан!")
+                                   : g.showsVerdict("Погрешили сте! " + g.correctLine()));
+    expectAnswersInactive(g, n, id);
+    // An answer key after the verdict is no way on; Space is.
+    g.s.run("key a\nkey 1\nwait 10");
+    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number), panelLeft + 15, panelTop + 25, 14, 4));
+    g.s.run("key space\nwait 10");
+    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number + 1), panelLeft + 15, panelTop + 25, 14, 4));
+  }
+  EXPECT_EQ(g.quiz().gameScore, 2);
+}
+
+// A click anywhere on an answer's row, from its button to the end of its
+// text, chooses that answer; just past the text or between rows nothing.
+TEST(Game, AClickOnAnAnswersTextChoosesIt) {
+  Game g;
+  for (int number = 1; number <= 2; ++number) {
+    SCOPED_TRACE("question " + std::to_string(number));
+    DecodedQuestion d = g.question(number);
+    std::swap(d.fields[2], d.fields[g.quiz().correctSlot]);
+    const int id = number == 1 ? g.correctButton() : g.wrongButton();
+    const int k = id - 10;
+    const int textEnd =
+        panelLeft + 45 + ui::textWidth(g.s.kit().fontImage, splitParagraphLines(d.fields[k + 1], 60).front());
+    g.pointAt(textEnd, rowTop[k] + 11);
+    g.s.run("click\nwait 10");
+    g.pointAt(panelLeft + 45, rowTop[k] + 23);  // below the row, above the next
+    g.s.run("click\nwait 10");
+    EXPECT_TRUE(g.messageRowBlank());
+    g.pointAt(textEnd - 1, rowTop[k] + 11);
+    g.s.run("click");
+    EXPECT_TRUE(number == 1 ? g.showsVerdict("Одговор је тачан!")
+                            : g.showsVerdict("Погрешили сте! " + g.correctLine()));
+    expectAnswersInactive(g, g.answers(number), id);
+    g.click(15);
+  }
+  // Between the button and the text counts too.
+  g.pointAt(panelLeft + 40, rowTop[g.correctButton() - 10] + 11);
+  g.s.run("click");
+  EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
+}
+
+// A number that gets narrower in pixels (10 after 9, 110 after 99) leaves no
+// trace of the old digits: the field is as a fresh drawing of the new number.
+TEST(Game, CountersAreRedrawnOnAClearedField) {
+  auto expectField = [](Game& g, int x1, int y1, int x2, int y2, int textX, const std::string& number) {
+    KitFixture fresh;
+    display::fillBox(fresh.screen(), x1, panelTop + y1, x2, panelTop + y2, 4);
+    ui::drawText(fresh.screen(), fresh.kit, ui::textOpaque, number, textX, panelTop + y1 + 2, 15, 4);
+    EXPECT_EQ(region(g.s.screen(), x1, panelTop + y1, x2, panelTop + y2),
+              region(fresh.screen(), x1, panelTop + y1, x2, panelTop + y2))
+        << number;
+  };
+  Game g;
+  // 39 + 39 + 21 seconds make 99, 11 more 110; all answers right.
+  const int seconds[] = {39, 39, 21, 11, 0, 0, 0, 0, 0, 0};
+  for (size_t q = 0; q < std::size(seconds); ++q) {
+    if (q > 0) g.click(15);
+    g.answerAfter(seconds[q], g.correctButton());
+    g.park();
+    if (q == 2) expectField(g, 564, 296, 593, 313, 567, " 99");
+    if (q == 3) expectField(g, 564, 296, 593, 313, 567, "110");
+    if (q == 8) expectField(g, 569, 122, 589, 139, 571, " 9");
+  }
+  expectField(g, 569, 122, 589, 139, 571, "10");
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(About, TextLinesLandWhereTheLayoutPutsThem) {
   EXPECT_EQ(p[0], bytes("Јесте ли сигурни да знате шта не знате о Србији, Србима, о српској култури и историји, о "
                         "српском језику? КВИЗОТЕК вам нуди одговор на то питање, а може вам помоћи и да стекнете "
                         "нека нова сазнања."));
-  EXPECT_EQ(p[4], bytes("Аутор са захвалношћу очекује примедбе и сугестије које би могле бити од користи за следећу "
-                        "верзију КВИЗОТЕКА, а уједно се захваљује многим пријатељима који су му помогли око "
+  EXPECT_EQ(p[4], bytes("Аутори са захвалношћу очекују примедбе и сугестије које би могле бити од користи за следећу "
+                        "верзију КВИЗОТЕКА, а уједно се захваљују многим пријатељима који су им помогли око "
                         "прикупљања података и тако допринели напорима да програм угледа светлост дана."));
   EXPECT_EQ(p[6], std::string(45, '\xc4'));
   EXPECT_EQ(p[7], bytes("КВИЗОТЕК, верзија 1.0, јул 1996."));
@@ -104,7 +104,7 @@ TEST(Closing, PictureShowsTheAdvertisementWithoutThePointer) {
   EXPECT_EQ(region(sc, 199, 113, 201, 113)[0], "144");
   EXPECT_EQ(region(sc, 372, 129, 374, 129)[0], "441");
   // The product's name as the maker spells it, a lone M without its right half.
-  EXPECT_TRUE(showsText(sc, k, "Z E N I T   K O M B", 207, 115, 14, 4));
+  EXPECT_TRUE(showsText(sc, k, "Z E N I T   K O M\x8d B", 207, 115, 14, 4));
   EXPECT_TRUE(showsText(sc, k, bytes("Врхунски програм за израду лото система"), 140, 145, 15, 1));
   EXPECT_FALSE(allOf(region(sc, 153, 170, 495, 183), '1')) << "no contact line";
   EXPECT_TRUE(allOf(region(sc, 106, 185, 494, 202), '1')) << "the contact line wraps";

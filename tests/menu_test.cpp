@@ -191,7 +191,7 @@ TEST(Menu, WithoutAMouseTheKeyboardDoesEverything) {
   EXPECT_EQ(s.status(), 0);
 }
 
-// Plays a game to its end without letting time pass: right answers first,
+// Plays a game to its end without letting a second of the meter pass: right answers first,
 // then six wrong ones; leaves the summary. Returns the game's points.
 int playGame(Session& s, int rightAnswers) {
   clickOn(s, 1);
@@ -199,6 +199,7 @@ int playGame(Session& s, int rightAnswers) {
     const int correct = s.program().quiz.correctSlot + 9;
     clickOn(s, q <= rightAnswers ? correct : correct == 11 ? 12 : 11);
     clickOn(s, q == rightAnswers + 6 ? 17 : 15);  // the barefoot button after the sixth miss
+    s.run("wait 300");                              // past the double-click time
   }
   const int points = s.program().quiz.gameScore;
   clickOn(s, 17);  // the summary's own button

@@ -269,7 +269,7 @@ void clickAt(Session& s, int x, int y) {
 
 constexpr int listButtonX = 145, endButtonX = 320, menuY = 25;
 
-// Plays one game from the menu without letting time pass: 'r' answers a
+// Plays one game from the menu without letting a second of the meter pass: 'r' answers a
 // question right, 'w' wrong; the pattern ends after 20 answers or the sixth
 // miss. Returns the game's points as the summary gives them.
 int playGame(Session& s, const std::string& pattern) {
@@ -281,7 +281,7 @@ int playGame(Session& s, const std::string& pattern) {
     misses += answer == 'w';
     clickAt(s, 35, 186 + 32 * (button - 11) + 11);
     if (misses == 6) clickAt(s, 137, 407);  // the barefoot button
-    else clickAt(s, 553, 411);              // next question
+    else clickAt(s, 553, 411), s.run("wait 300");  // next question, then past the double-click time
   }
   const int points = s.program().quiz.gameScore;
   clickAt(s, 137, 407);  // leave the summary

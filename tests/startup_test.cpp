@@ -178,8 +178,8 @@ std::string gameScript(const std::string& clock) {
   s += "move -15 -25\nclick\nmove 0 170\nwait 5300\nshot question.png\n";
   // For each question: A, then "next" (ignored once the game is over), then
   // the barefoot button's place (ignored while questions remain; it also
-  // leaves the summary), back to A.
-  for (int q = 0; q < 20; ++q) s += "click\nmove 518 216\nclick\nmove -416 -4\nclick\nmove -102 -212\n";
+  // leaves the summary), back to A; after "next" the double-click time.
+  for (int q = 0; q < 20; ++q) s += "click\nmove 518 216\nclick\nwait 300\nmove -416 -4\nclick\nmove -102 -212\n";
   s += "move 305 236\nclick\ntype Mara\nkey enter\nshot list.png\n";       // yes, and the name
   s += "move 99 0\nclick\nmove -119 -406\nclick\nwait 2100\nkey enter\n";  // exit, the end button
   return s;

@@ -4,6 +4,7 @@
 #include "support/kit_fixture.h"
 #include "support/session.h"
 #include "ui/buttons.h"
+#include "ui/encoding.h"
 #include "ui/events.h"
 #include "ui/font.h"
 #include "ui/paragraph.h"
@@ -313,6 +314,26 @@ TEST(Events, TokensOfTheNameFieldReader) {
       {"key enter", "enter"},   {"key space", " "},    {"key ~", "~"},
   };
   for (const auto& [script, token] : table) EXPECT_EQ(entryWith(script), token) << script;
+}
+
+// What a typed character puts into the name field: a Latin layout's ASCII
+// as itself, its Serbian letters with diacritics as the Cyrillic letters they
+// stand for, a Cyrillic layout's letters as their codes; other letters nothing.
+TEST(Encoding, TypedCharactersGiveTheEncodingsBytes) {
+  const struct {
+    char32_t typed;
+    int byte;  // -1: none
+  } cases[] = {
+      {U'a', 'a'}, {U'Q', 'Q'}, {U'~', '~'}, {U' ', ' '},
+      {U'č', '~'}, {U'Č', '^'}, {U'ć', '}'}, {U'Ć', ']'}, {U'š', '{'},
+      {U'Š', '['}, {U'ž', '`'}, {U'Ž', '@'}, {U'đ', '|'}, {U'Đ', '\\'},
+      {U'ч', '~'}, {U'Ђ', '\\'}, {U'љ', 'q'},
+      {U'é', -1}, {U'ä', -1}, {U'\t', -1},
+  };
+  for (const auto& c : cases) {
+    const auto b = encoding::byteForTypedCharacter(c.typed);
+    EXPECT_EQ(b ? int{*b} : -1, c.byte) << static_cast<uint32_t>(c.typed);
+  }
 }
 
 TEST(Paragraphs, WrapRules) {

@@ -47,6 +47,10 @@ class Platform {
   virtual int detectMouse() = 0;
   // Motion counts since the previous call.
   virtual void readMouseMotion(int& dx, int& dy) = 0;
+  // Where the program has just drawn its pointer. A backend whose mouse
+  // gives absolute positions reports as motion the distance from here to the
+  // mouse, so the pointer lands under the mouse and cannot drift from it.
+  virtual void pointerPlaced(int /*x*/, int /*y*/) {}
   // Bit 0 left, bit 1 right, bit 2 middle.
   virtual int readMouseButtons() = 0;
 

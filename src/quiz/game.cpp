@@ -1,5 +1,6 @@
 #include "quiz/game.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "quiz/bank.h"
@@ -9,6 +10,7 @@
 #include "ui/events.h"
 #include "ui/font.h"
 #include "ui/paragraph.h"
+#include "ui/paragraph_lines.h"
 
 namespace kvz::quiz {
 namespace {
@@ -22,25 +24,71 @@ bool isAction(const std::string& token) { return token == ui::tokenMis || token 
 
 enum class AfterQuestion { nextQuestion, finishWait, leave };
 
+// The three red counter fields of the right-hand column: the box and where
+// its number is drawn, both measured from the panel's top.
+struct CounterField {
+  int x1, y1, x2, y2;  // the red box
+  int textX, textY;
+};
+constexpr CounterField correctField{569, 122, 589, 139, 571, 124};
+constexpr CounterField missField{569, 224, 589, 241, 571, 226};
+constexpr CounterField timeField{564, 296, 593, 313, 567, 298};
+
+// Clears the field before its number is drawn: a narrower number (10 after
+// 9) would leave the right columns of the old digits standing.
+void drawCounter(Device& d, Kit& kit, const CounterField& f, std::string_view number) {
+  const int top = kit.layout.panelTop;
+  display::fillBox(d.screen, f.x1, top + f.y1, f.x2, top + f.y2, 4);
+  ui::drawText(d.screen, kit, ui::textOpaque, number, f.textX, top + f.textY, 15, 4);
+}
+
 void drawSideColumn(Device& d, Kit& kit) {
   Screen& s = d.screen;
   const int top = kit.layout.panelTop;
   auto label = [&](std::string_view t, int x, int y) { ui::drawText(s, kit, ui::textOpaque, t, x, y, 14, 8); };
-  auto field = [&](std::string_view t, int x, int y) { ui::drawText(s, kit, ui::textOpaque, t, x, y, 15, 4); };
   label("Broj ta~nih", 535, top + 90);
   label("odgovora", 546, top + 105);
-  display::fillBox(s, 569, top + 122, 589, top + 139, 4);
-  field(" 0", 571, top + 124);
+  drawCounter(d, kit, correctField, " 0");
   label("Broj", 563, top + 162);
   label("neta~nih i", 537, top + 177);
   label("neiskazanih", 534, top + 192);
   label("odgovora", 548, top + 207);
-  display::fillBox(s, 569, top + 224, 589, top + 241, 4);
-  field(" 0", 571, top + 226);
+  drawCounter(d, kit, missField, " 0");
   label("Utro{\xbb" "eno", 542, top + 263);
   label("vrem\xad" "e", 558, top + 279);
-  display::fillBox(s, 564, top + 296, 593, top + 313, 4);
-  field("  0", 567, top + 298);
+  drawCounter(d, kit, timeField, "  0");
+}
+
+// A second press this soon after the release that brought a question up is
+// the rest of a double click on the next button, not a choice.
+constexpr int64_t doubleClickMs = 300;
+
+constexpr int noButton = 17;
+
+// The answer button a key chooses: the letters of the buttons (Cyrillic, or
+// the Latin keys the encoding puts them on) and the digits 1 to 4.
+int answerButtonForKey(const std::string& token) {
+  static constexpr std::string_view keys[] = {"Aa1", "Bb2", "Vv3", "Gg4"};
+  if (token.size() != 1) return noButton;
+  for (int k = 0; k < 4; ++k)
+    if (keys[k].find(token[0]) != std::string_view::npos) return 11 + k;
+  return noButton;
+}
+
+// The answer whose row lies under the pointer, from its button to the end
+// of its text; noButton when none.
+int answerRowAtPointer(Kit& kit, const Quiz& quiz, const GameState& g) {
+  for (int id = 11; id <= g.lastAnswerButton; ++id) {
+    ui::lookupButton(kit, id);
+    const ButtonBox& b = kit.buttonBox;
+    const int end = quiz.answerTextEnd[id - 10];
+    if (b.x < kit.pointerX && kit.pointerX < end && b.y < kit.pointerY && kit.pointerY < b.y + b.h) return id;
+  }
+  return noButton;
+}
+
+bool isDoubleClickRest(Device& d, const GameState& g) {
+  return g.nextReleasedMs >= 0 && d.platform.monotonicMs() - g.nextReleasedMs < doubleClickMs;
 }
 
 // Waits in the answer phase until the question is answered, skipped, broken
@@ -53,8 +101,17 @@ void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
       g.questionOutcome = 4;
       return;
     }
-    if (!isAction(token)) continue;
-    g.chosenButton = ui::findButtonAtPointer(kit, 11, 16);
+    if (token == ui::tokenMis && isDoubleClickRest(d, g)) {
+      ui::waitForRelease(d, kit);
+      continue;
+    }
+    if (isAction(token)) {
+      g.chosenButton = ui::findButtonAtPointer(kit, 11, 16);
+      if (g.chosenButton == noButton) g.chosenButton = answerRowAtPointer(kit, quiz, g);
+    } else {
+      g.chosenButton = answerButtonForKey(token);
+      if (g.chosenButton == noButton) continue;
+    }
     if (g.lastAnswerButton < g.chosenButton && g.chosenButton < 15) {
       g.questionOutcome = 0;
     } else if (g.chosenButton == 17) {
@@ -110,15 +167,15 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   ui::hidePointer(d, kit);
   ui::drawText(s, kit, ui::textOpaque, message, l.panelLeft + 45, l.answerRowTop[1] + 150, 0, 15);
   if (quiz.gameScore != g.shownCorrect) {
-    ui::drawText(s, kit, ui::textOpaque, twoCharacterForm(quiz.gameScore), 571, l.panelTop + 124, 15, 4);
+    drawCounter(d, kit, correctField, twoCharacterForm(quiz.gameScore));
     g.shownCorrect = quiz.gameScore;
   }
   if (g.missCount != g.shownMisses) {
-    ui::drawText(s, kit, ui::textOpaque, twoCharacterForm(g.missCount), 571, l.panelTop + 226, 15, 4);
+    drawCounter(d, kit, missField, twoCharacterForm(g.missCount));
     g.shownMisses = g.missCount;
   }
   g.timeUsed += kit.meterTicks;
-  ui::drawText(s, kit, ui::textOpaque, threeCharacterForm(g.timeUsed), 567, l.panelTop + 298, 15, 4);
+  drawCounter(d, kit, timeField, threeCharacterForm(g.timeUsed));
   ui::showPointer(d, kit);
   kit.meterTicks = 0;
   if (g.questionOutcome == 4) g.questionOutcome = 3;
@@ -152,8 +209,13 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   }
   for (;;) {
     const std::string token = ui::readEvent(d, kit);
-    if (!isAction(token)) continue;
-    g.chosenButton = ui::findButtonAtPointer(kit, 15, 16);
+    if (token == " ") {
+      g.chosenButton = 15;  // Space presses the next button wherever the pointer is
+    } else if (isAction(token)) {
+      g.chosenButton = ui::findButtonAtPointer(kit, 15, 16);
+    } else {
+      continue;
+    }
     if (g.chosenButton == 16) {
       ui::showButtonPressed(d, kit, 16);
       quiz.gameScore = 0;
@@ -161,6 +223,7 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
     }
     if (g.chosenButton == 15) {
       ui::showButtonPressed(d, kit, 15);
+      g.nextReleasedMs = d.platform.monotonicMs();
       ui::drawButton(d, kit, 15, 0, 7);
       return AfterQuestion::nextQuestion;
     }
@@ -211,9 +274,14 @@ void showQuestion(Device& d, Kit& kit, Quiz& quiz, std::string_view record) {
   quiz.correctSlot = j;
   kit.textLineY = l.panelTop + 50;
   ui::printParagraph(d, kit, l.panelLeft + 15, q.fields[1], 61, 14, 4);
+  quiz.answerTextEnd.fill(0);
   for (int k = 1; k <= n; ++k) {
     kit.textLineY = l.answerRowTop[k] + 7;
     ui::printParagraph(d, kit, l.panelLeft + 45, q.fields[k + 1], 60, 15, 1);
+    int widest = 0;
+    for (const std::string& line : splitParagraphLines(q.fields[k + 1], 60))
+      widest = std::max(widest, ui::textWidth(kit.fontImage, line));
+    quiz.answerTextEnd[k] = l.panelLeft + 45 + widest;
   }
 }
 

@@ -1,6 +1,7 @@
 // One game of up to 20 questions with the time meter, the verdicts, the
 // counters, the two opanci and the summary.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ struct GameState {
   int lastAnswerButton = 12;
   int chosenButton = 17;
   int questionOutcome = 0;  // 0 none, 1 broken off, 2 answered, 3 skipped, 4 time up
+  // When the press on the next button that brought the question up was
+  // released; -1 before the first.
+  int64_t nextReleasedMs = -1;
 };
 
 void playGame(Device& d, Kit& kit, Quiz& quiz);

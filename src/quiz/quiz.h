@@ -30,6 +30,9 @@ struct Quiz {
   QuestionBank bank;
   QuestionSelection selection;
   int correctSlot = 2;  // field 2..5 of the correct answer of the question shown
+  // The x just right of each answer's text (rows 1..4) of the question shown,
+  // so that a click on the text chooses the answer.
+  std::array<int, 5> answerTextEnd{};
   // During a game the number of correct answers; afterwards the game's points
   // (0 when broken off).
   int gameScore = 0;

@@ -26,10 +26,10 @@ const std::array<std::string_view, 28> aboutText{
     "*",
     "#",
     "*",
-    // Thanks to the friends who helped gather the material.
-    "Autor sa zahvalno{\xbb" "}u o~ekuje prim\xad" "edbe i sugestije koje bi m\xad" "ogle biti ",
-    "od koristi za slede}u verziju KVIZOTEKA, a ujedno se zahvaq\xb1" "uje m\xadnogim\xad ",
-    "prijateq\xb1im\xad" "a koji su m\xadu pom\xad" "ogli oko prikupq\xb1" "aw\xb7" "a podataka i tako ",
+    // The makers' thanks to the friends who helped gather the material.
+    "Autori sa zahvalno{\xbb" "}u o~ekuju prim\xad" "edbe i sugestije koje bi m\xad" "ogle biti ",
+    "od koristi za slede}u verziju KVIZOTEKA, a ujedno se zahvaq\xb1" "uju m\xadnogim\xad ",
+    "prijateq\xb1im\xad" "a koji su im\xad pom\xad" "ogli oko prikupq\xb1" "aw\xb7" "a podataka i tako ",
     "doprineli naporim\xad" "a da program\xad ugleda svetlost dana.",
     "*",
     "#",

@@ -29,7 +29,7 @@ void showClosingScreen(Device& d, Kit& kit, bool listNotWritten) {
   kit.textLineY = 85;
   ui::printParagraph(d, kit, 207, "igrajte bez ra~unara!", 22, 15, 1);
   display::fillBox(d.screen, 200, 113, 373, 129, 4);
-  ui::drawText(d.screen, kit, ui::textOpaque, "Z E N I T   K O M B", 207, 115, 14, 4, 0);
+  ui::drawText(d.screen, kit, ui::textOpaque, "Z E N I T   K O M\x8d B", 207, 115, 14, 4, 0);
   kit.textLineY = 145;
   ui::printParagraph(d, kit, 140, "Vrhunski program\xad za izradu loto sistem\xad" "a", 50, 15, 1);
   kit.textLineY = 170;

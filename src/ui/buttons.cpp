@@ -105,6 +105,10 @@ void showButtonPressed(Device& d, Kit& kit, int id) {
   display::drawLine(s, x + w - 1, y + 1, x + w - 1, y + h - 1, 15);
   display::drawLine(s, x + w - 2, y + 2, x + w - 2, y + h - 2, 15);
   showPointer(d, kit);
+  waitForRelease(d, kit);
+}
+
+void waitForRelease(Device& d, Kit& kit) {
   for (;;) {
     platform::waitPoint(d);
     if (readMouseButtons(d, kit) != 1) return;

@@ -13,6 +13,9 @@ void lookupButton(Kit& kit, int id);
 void drawButton(Device& d, Kit& kit, int id, int labelColour, int faceColour);
 // Draws the button pushed in and waits until the left button is let go.
 void showButtonPressed(Device& d, Kit& kit, int id);
+// Waits until the left button is no longer held alone, redrawing the
+// pointer after a tick.
+void waitForRelease(Device& d, Kit& kit);
 // The first id of firstId..lastId whose box strictly contains the pointer,
 // lastId + 1 when none does.
 int findButtonAtPointer(Kit& kit, int firstId, int lastId);

@@ -24,6 +24,13 @@ constexpr std::array<Letter, 60> letters{{
     {U'ф', 'f'}, {U'х', 'h'}, {U'ц', 'c'}, {U'ч', '~'}, {U'џ', 'x'}, {U'ш', '{'},
 }};
 
+// The Serbian Latin letters a Latin layout types that ASCII lacks, and the
+// codes of their Cyrillic counterparts.
+constexpr std::array<Letter, 10> latinDiacritics{{
+    {U'Č', '^'}, {U'Ć', ']'}, {U'Š', '['}, {U'Ž', '@'}, {U'Đ', '\\'},
+    {U'č', '~'}, {U'ć', '}'}, {U'š', '{'}, {U'ž', '`'}, {U'đ', '|'},
+}};
+
 bool isLetterCode(uint8_t b) {
   return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '@' || b == '[' ||
          b == '\\' || b == ']' || b == '^' || b == '`' || b == '{' || b == '|' ||
@@ -45,6 +52,13 @@ std::optional<uint8_t> byteForCodePoint(char32_t cp) {
     if (l.cp == cp) return l.byte;
   if (cp >= 0x20 && cp <= 0x7E && !isLetterCode(static_cast<uint8_t>(cp))) return static_cast<uint8_t>(cp);
   return std::nullopt;
+}
+
+std::optional<uint8_t> byteForTypedCharacter(char32_t cp) {
+  if (cp >= 0x20 && cp <= 0x7E) return static_cast<uint8_t>(cp);
+  for (const Letter& l : latinDiacritics)
+    if (l.cp == cp) return l.byte;
+  return byteForCodePoint(cp);
 }
 
 std::optional<char32_t> codePointForByte(uint8_t byte) {

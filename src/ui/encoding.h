@@ -21,6 +21,11 @@ bool isContinuationByte(uint8_t code);
 // the blank and the ASCII punctuation that is not a letter code. None for
 // anything the encoding cannot hold (Latin letters included).
 std::optional<uint8_t> byteForCodePoint(char32_t cp);
+// The byte a typed character gives: printable ASCII as itself (so a Latin
+// layout types the letters the encoding puts on those codes), Serbian
+// Cyrillic letters as their codes, and the Serbian Latin letters that have
+// no ASCII key (č ć š ž đ and capitals) as the codes of ч ћ ш ж ђ.
+std::optional<uint8_t> byteForTypedCharacter(char32_t cp);
 // The character a byte stands for (continuation bytes and unused codes: none).
 std::optional<char32_t> codePointForByte(uint8_t byte);
 

@@ -36,6 +36,7 @@ void drawPointer(Device& d, Kit& kit) {
   restorePointerBackground(d, kit);
   kit.pointerX = kit.pointerWantX;
   kit.pointerY = kit.pointerWantY;
+  d.platform.pointerPlaced(kit.pointerX, kit.pointerY);
   savePointerBackground(d, kit);
   drawText(d.screen, kit, textTransparent, "\x9c\x9d", kit.pointerX, kit.pointerY, 0, 0);
   drawText(d.screen, kit, textTransparent, "\x9e\x9f", kit.pointerX, kit.pointerY, 15, 0);

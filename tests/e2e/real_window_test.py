@@ -35,9 +35,9 @@ class Failure(Exception):
     pass
 
 
-def open_display():
+def open_display(width=WIDTH, height=HEIGHT):
     try:
-        display = Display(WIDTH, HEIGHT)
+        display = Display(width, height)
     except RuntimeError as error:
         raise Failure(str(error))
     # Under the sanitizers: the X and driver libraries the real window
@@ -59,24 +59,34 @@ def pixels(png, box=None):
 
 
 class Game:
-    def __init__(self, display, game, data_dir):
+    def __init__(self, display, game, data_dir, extra_env=None):
         self.display = display
         self.data_dir = data_dir
         self.out = open(os.path.join(data_dir, "game.out"), "wb")
-        self.process = subprocess.Popen([game], cwd=data_dir, env=display.env, stdout=self.out,
-                                        stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([game], cwd=data_dir, env=dict(display.env, **(extra_env or {})),
+                                        stdout=self.out, stderr=subprocess.STDOUT)
         deadline = time.time() + 20
         while self.window() is None:
             if time.time() > deadline or self.process.poll() is not None:
                 self.process.kill()
                 raise Failure("the game's window did not appear")
             time.sleep(0.1)
+        # Full screen follows the first frame, and SDL may then move the X
+        # pointer into the middle of the window: input starts after that.
+        time.sleep(1)
 
     def window(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                env=self.display.env, capture_output=True, text=True)
         windows = found.stdout.split()
         return windows[-1] if found.returncode == 0 and windows else None
+
+    def geometry(self):
+        """The window's x, y, width and height on the X screen."""
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window()], env=self.display.env,
+                               capture_output=True, text=True, check=True).stdout
+        values = dict(line.split("=", 1) for line in shell.split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def wait_end(self, seconds=15):
         try:
@@ -101,18 +111,74 @@ class Check:
         self.count += 1
         return display.screenshot(os.path.join(self.work, f"real-{self.count}.png"))
 
-    def same(self, display, ref_name, what, box=None, timeout=10):
-        """Waits until the real window shows what the runner drew."""
+    def same(self, display, ref_name, what, box=None, timeout=10, frame=None):
+        """Waits until the real window shows what the runner drew; frame is
+        where the game's whole picture lies on a larger X screen."""
         want = pixels(os.path.join(self.reference, ref_name), box)
         deadline = time.time() + timeout
         while True:
             real = self.shot(display)
-            if pixels(real, box) == want:
+            if (picture(real, frame) if frame else pixels(real, box)) == want:
                 print(f"ok: {what}")
                 return real
             if time.time() > deadline:
                 raise Failure(f"{what}: the real window ({real}) differs from the runner's {ref_name}")
             time.sleep(0.3)
+
+
+def picture(png, box):
+    """The game's 640x480 picture inside box (x, y, w, h) of a shot, scaled back
+    from a whole multiple by taking one pixel of each block."""
+    x, y, w, h = box
+    return subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-sample", f"{WIDTH}x{HEIGHT}!",
+                           "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+
+
+class PointerShape:
+    """The pointer as the game draws it from the font: the outline glyphs in
+    black, then the filling glyphs in white over them."""
+    OUTLINE, FILLING = (156, 157), (158, 159)
+
+    def __init__(self, font_path):
+        with open(font_path, "rb") as f:
+            font = f.read()
+        self.black, self.white = self.ink(font, self.OUTLINE), self.ink(font, self.FILLING)
+        self.black -= self.white
+
+    @staticmethod
+    def ink(font, codes):
+        points, pen = set(), 0
+        for code in codes:
+            for row, bits in enumerate(font[14 * code:14 * code + 14]):
+                points.update((pen + k, row) for k in range(8) if bits & (0x80 >> k))
+            pen += font[3584 + code]
+        return points
+
+    def found_near(self, rgb, want, reach=12):
+        """Every place within reach of want where the pointer is drawn whole."""
+        def colour(x, y):
+            i = 3 * (y * WIDTH + x)
+            return rgb[i:i + 3]
+        found = []
+        for y in range(max(0, want[1] - reach), min(HEIGHT - 15, want[1] + reach) + 1):
+            for x in range(max(0, want[0] - reach), min(WIDTH - 12, want[0] + reach) + 1):
+                if all(colour(x + dx, y + dy) == b"\xff\xff\xff" for dx, dy in self.white) and \
+                        all(colour(x + dx, y + dy) == b"\0\0\0" for dx, dy in self.black):
+                    found.append((x, y))
+        return found
+
+
+def expect_pointer(display, check, shape, want, what, box=(0, 0, WIDTH, HEIGHT), timeout=5):
+    """Waits until the game's pointer is drawn at want, and nowhere near it."""
+    deadline = time.time() + timeout
+    while True:
+        found = shape.found_near(picture(check.shot(display), box), want)
+        if found == [want]:
+            print(f"ok: pointer at {want}: {what}")
+            return
+        if time.time() > deadline:
+            raise Failure(f"{what}: the pointer should be drawn at {want}, found at {found}")
+        time.sleep(0.2)
 
 
 def make_data_dir(parent, name, data):
@@ -173,12 +239,24 @@ def walk(display, args, work):
     real_dir = make_data_dir(work, "real", args.data)
     check = Check(work, reference)
     game = Game(display, args.game, real_dir)
+    # The game's pointer goes where the mouse is as soon as the window
+    # learns it; the runner's title has it at (50, 50). (Moved only now: the
+    # X server puts the pointer back in the middle when its last client goes.)
+    display.xdotool("mousemove", 50, 50)
     check.same(display, "title.png", "title screen")
-    # Push the pointer into the corner, from a known place, so that X
-    # positions and the game's pointer agree from here on.
-    for x, y in ((0, 0), (300, 200), (0, 0)):
+    shape = PointerShape(os.path.join(args.data, "C14.FNT"))
+    # From the first motion on the pointer sits under the X pointer, held
+    # inside the screen at the right and bottom edges.
+    for x, y, want in ((639, 479, (627, 441)), (0, 0, (0, 0)), (639, 0, (627, 0)), (0, 479, (0, 441)),
+                       (477, 294, (477, 294)), (300, 200, (300, 200))):
         display.xdotool("mousemove", x, y)
-        time.sleep(0.2)
+        expect_pointer(display, check, shape, want, f"X pointer at ({x}, {y})")
+    # An arrow key moves it away; the next motion brings it back under the mouse.
+    display.xdotool("key", "Right")
+    expect_pointer(display, check, shape, (310, 200), "after the right arrow")
+    display.xdotool("mousemove", 302, 201)
+    expect_pointer(display, check, shape, (302, 201), "the mouse moved after the arrow")
+    display.xdotool("mousemove", 0, 0)
     display.xdotool("mousemove", 145, 25, "click", 1)
     check.same(display, "list.png", "ranking list")
     display.xdotool("mousemove", 439, 431, "click", 1)
@@ -186,6 +264,10 @@ def walk(display, args, work):
     display.xdotool("mousemove", 68, 25, "click", 1)
     check.same(display, "question.png", "game: menu bar", MENU_BAR)
     before = check.same(display, "question.png", "game: both opanci", OPANCI)
+    # The answer buttons and the two buttons on the right can all be reached.
+    for x, y in ((36, 197), (36, 229), (36, 261), (36, 293), (553, 411), (561, 437)):
+        display.xdotool("mousemove", x, y)
+        expect_pointer(display, check, shape, (x, y), f"over a button of the game at ({x}, {y})")
     display.xdotool("mousemove", 36, 199, "click", 1)
     deadline = time.time() + 10
     while pixels(check.shot(display), COUNTERS) == pixels(before, COUNTERS):
@@ -208,6 +290,116 @@ def walk(display, args, work):
     if status != 0:
         raise Failure(f"the end button's exit status is {status}")
     expect_ranking(real_dir, "after the end button")
+
+
+def larger_desktop(args, work):
+    """On a desktop twice the game's size, without a window manager: the
+    whole picture in full screen (scaled by two) and in a window, either way
+    round with Alt+Enter, and the pointer under the mouse in both."""
+    display = open_display(2 * WIDTH, 2 * HEIGHT)
+    try:
+        check = Check(work, os.path.join(work, "reference"))
+        shape = PointerShape(os.path.join(args.data, "C14.FNT"))
+        game = Game(display, args.game, make_data_dir(work, "larger", args.data))
+        display.xdotool("mousemove", 2 * 50 + 1, 2 * 50 + 1)
+        full = (0, 0, 2 * WIDTH, 2 * HEIGHT)
+        # One X place over the same pixel (319, 239) of the picture in full
+        # screen and in the window that Alt+Enter centres on the desktop.
+        middle = os.path.join(work, "reference", "middle.script")
+        with open(middle, "w") as f:
+            f.write("move 269 189\nshot middle.png\n")
+        subprocess.run([args.runner, "middle.script"], cwd=os.path.dirname(middle), check=True,
+                       capture_output=True)
+        # Once full screen is there: the pointer under the mouse, where the title puts it.
+        check.same(display, "title.png", "title in full screen on a larger desktop", frame=full)
+        display.xdotool("mousemove", 2 * 300, 2 * 200)
+        display.xdotool("mousemove", 2 * 319 + 1, 2 * 239 + 1)
+        check.same(display, "middle.png", "full screen on a larger desktop", frame=full)
+        display.xdotool("key", "alt+Return")
+        time.sleep(0.5)
+        check.same(display, "middle.png", "Alt+Enter to a window", frame=game.geometry())
+        display.xdotool("key", "alt+Return")
+        check.same(display, "middle.png", "Alt+Enter back to full screen", frame=full)
+        for x, y, want in ((2 * WIDTH - 1, 2 * HEIGHT - 1, (627, 441)), (0, 0, (0, 0)), (601, 401, (300, 200))):
+            display.xdotool("mousemove", x, y)
+            expect_pointer(display, check, shape, want, f"full screen, X pointer at ({x}, {y})", full)
+        display.xdotool("key", "alt+Return")
+        time.sleep(0.5)
+        frame = game.geometry()
+        left, top, width, height = frame
+        for x, y, want in ((left, top, (0, 0)), (left + width - 1, top + height - 1, (627, 441)),
+                           (left + 300, top + 200, (300, 200))):
+            display.xdotool("mousemove", x, y)
+            expect_pointer(display, check, shape, want, f"in a window, X pointer at ({x}, {y})", frame)
+        game.process.send_signal(signal.SIGTERM)
+        if game.wait_end() != 0:
+            raise Failure("the game on the larger desktop did not end with status 0")
+    finally:
+        display.close()
+
+
+def decode_ranking(data):
+    """The entries of a ranking list file, each name bytes and points byte."""
+    return [bytes((b - SHIFT_BASE - k) & 0xFF for k, b in enumerate(line))
+            for line in data.split(b"\r\n") if line]
+
+
+# Typed on a Serbian Latin keyboard, and what the list must hold for it: the
+# Cyrillic letters' codes, a wide letter with its right half.
+LATIN_NAME = "Đurđa Čačić Šiž"
+LATIN_NAME_BYTES = b"\\ur|a ^a~i} [\x9bi`\xa0"
+
+
+def latin_letters_in_the_name(display, args, work):
+    """Whole games from the keyboard alone (an answer key, then Space) until
+    one earns a place in the list, then a name typed with the Serbian Latin
+    letters that ASCII lacks."""
+    data_dir = make_data_dir(work, "latin-name", args.data)
+    check = Check(work, os.path.join(work, "reference"))
+    # The sound libraries as a player has them, not the silent test driver:
+    # on a machine without a sound device the game must stay quiet.
+    game = Game(display, args.game, data_dir, {"SDL_AUDIODRIVER": ""})
+    for attempt in range(6):
+        display.xdotool("mousemove", 68, 25, "click", 1)
+        time.sleep(1)
+        for question in range(20):
+            display.xdotool("key", "1")
+            time.sleep(0.2)
+            display.xdotool("key", "space")
+            time.sleep(0.2)
+        # The barefoot button after a sixth miss, then the summary's button.
+        for _ in range(2):
+            display.xdotool("mousemove", 137, 407, "click", 1)
+            time.sleep(1)
+        rgb = pixels(check.shot(display))
+        at = lambda x, y: rgb[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]
+        # The panel under the list's question has a dark ring; the menu is plain there.
+        if at(121, 420) != at(300, 300):
+            break
+    else:
+        raise Failure("six games from the keyboard and none earned a place in the list")
+    print("ok: a game played from the keyboard earned a place in the list")
+    display.xdotool("mousemove", 340, 431, "click", 1)
+    time.sleep(0.5)
+    display.xdotool("type", "--delay", "150", LATIN_NAME)
+    display.xdotool("key", "Return")
+    time.sleep(0.5)
+    display.xdotool("mousemove", 439, 431, "click", 1)
+    time.sleep(0.5)
+    display.xdotool("mousemove", 320, 25, "click", 1)
+    time.sleep(2.5)
+    display.xdotool("key", "Return")
+    if game.wait_end() != 0:
+        raise Failure("the game with the Latin name did not end with status 0")
+    with open(os.path.join(data_dir, "lista.dat"), "rb") as f:
+        names = [entry[:-1] for entry in decode_ranking(f.read())]
+    if LATIN_NAME_BYTES not in names:
+        raise Failure(f"the name typed as {LATIN_NAME!r} is not in the list: {names}")
+    print("ok: the Serbian Latin letters of the name are in the list")
+    lines = game.output().splitlines()
+    if len(lines) > 1 or any(len(line) > 80 for line in lines):
+        raise Failure(f"the game wrote more than one short line on the terminal: {lines}")
+    print(f"ok: on the terminal at most one short line: {lines}")
 
 
 def expect_ranking(data_dir, when):
@@ -255,6 +447,8 @@ def main():
     display = open_display()
     try:
         walk(display, args, work)
+        larger_desktop(args, work)
+        latin_letters_in_the_name(display, args, work)
         interrupted(display, args, work, "window closed in a game",
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):

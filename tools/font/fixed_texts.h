@@ -42,7 +42,7 @@ inline constexpr std::array<PlacedText, 25> placedTexts{{
     {"Neutro{\xbb" "eno vrem\xad" "e:", 30, 200}, {"Broj bodova:", 280, 378}, {"SVEGA:", 320, 378},
     // Closing screen, inside the frame 106..494; the name sits in a red box 200..373.
     {"Ako igrate loto, ne", 210, 494}, {"igrajte bez ra~unara!", 207, 494},
-    {"Z E N I T   K O M B", 207, 372},
+    {"Z E N I T   K O M\x8d B", 207, 372},
     {"Vrhunski program\xad za izradu loto sistem\xad" "a", 140, 494},
     // Ranking screen.
     {"@\x80" "elite li da upi{\xbb" "ete svoje im\xad" "e?", 130, 395}, {"KVIZORANG", 225, 640},

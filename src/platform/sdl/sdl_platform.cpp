@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +22,7 @@ namespace kvz::sdl {
 namespace {
 
 constexpr uint64_t clickLatchMs = 250;
+constexpr const char* windowTitle = "КВИЗОТЕК";  // UTF-8, as the desktop entry names it
 
 // What the program does when the X display goes away. Xlib calls its
 // handler with no room for the program's own data, so it waits here.
@@ -127,8 +130,8 @@ bool SdlPlatform::openGraphics() {
   if (drawnBySoftware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // For the graphics card the window is made for OpenGL from the start, so
   // that the renderer need not make it again.
-  window_ = SDL_CreateWindow("KVIZOTEK", x, y, w, h, flags | (drawnBySoftware ? 0 : SDL_WINDOW_OPENGL));
-  if (!window_) window_ = SDL_CreateWindow("KVIZOTEK", x, y, w, h, flags);
+  window_ = SDL_CreateWindow(windowTitle, x, y, w, h, flags | (drawnBySoftware ? 0 : SDL_WINDOW_OPENGL));
+  if (!window_) window_ = SDL_CreateWindow(windowTitle, x, y, w, h, flags);
   if (!window_) {
     std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
     return false;
@@ -171,6 +174,15 @@ void SdlPlatform::toggleFullScreen() {
   if (!window_) return;
   const bool full = fullscreenPending_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
   fullscreenPending_ = false;
+  if (!full && desktopW_ > 0) {
+    // Without a window manager nobody makes the window cover the desktop
+    // when it asks for full screen, and the picture scaled for the desktop
+    // would be cut to the window; so it is first made the desktop's size,
+    // borderless, as at start.
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, 0, 0);
+    SDL_SetWindowSize(window_, desktopW_, desktopH_);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (full) {
     int w = 0, h = 0;
@@ -214,29 +226,29 @@ void SdlPlatform::pumpEvents() {
       }
       case SDL_TEXTINPUT: {
         // Typed characters arrive as text, so a Cyrillic layout gives the
-        // program's bytes for its letters and a Latin one gives ASCII.
+        // program's bytes for its letters and a Latin one gives ASCII and
+        // the Serbian Latin letters.
         const std::string_view text(e.text.text);
         size_t pos = 0;
         while (pos < text.size()) {
           const auto cp = encoding::nextUtf8(text, pos);
           if (!cp) break;
-          if (*cp >= 0x20 && *cp <= 0x7E) {
-            keys_.push_back(std::string(1, static_cast<char>(*cp)));
-          } else if (const auto b = encoding::byteForCodePoint(*cp)) {
-            keys_.push_back(std::string(1, static_cast<char>(*b)));
-          }
+          if (const auto b = encoding::byteForTypedCharacter(*cp)) keys_.push_back(std::string(1, static_cast<char>(*b)));
         }
         break;
       }
       case SDL_MOUSEMOTION:
-        pointerX_ = e.motion.x;
-        pointerY_ = e.motion.y;
-        if (!pointerKnown_) {
-          // The first report already carries its own motion.
-          reportedX_ = pointerX_ - e.motion.xrel;
-          reportedY_ = pointerY_ - e.motion.yrel;
-          pointerKnown_ = true;
-        }
+        // After the first report, which tells where the mouse is, a report
+        // without motion is SDL repeating the last place it knew when the
+        // window changes, in the coordinates from before the change.
+        if (e.motion.xrel == 0 && e.motion.yrel == 0 && mouseSeen_) break;
+        mouseSeen_ = true;
+        // The renderer's logical size has already mapped the place into the
+        // picture; over the black bars it lies outside and is held to the
+        // picture's edge, as is a mouse that has left the window.
+        mouseX_ = std::clamp(e.motion.x, 0, screenWidth - 1);
+        mouseY_ = std::clamp(e.motion.y, 0, screenHeight - 1);
+        mouseMoved_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -331,10 +343,19 @@ std::string SdlPlatform::pollKey() {
 }
 
 void SdlPlatform::readMouseMotion(int& dx, int& dy) {
-  dx = pointerX_ - reportedX_;
-  dy = pointerY_ - reportedY_;
-  reportedX_ = pointerX_;
-  reportedY_ = pointerY_;
+  // Only a real motion is reported, so that a pointer the arrow keys moved
+  // stays where they put it until the mouse moves again; then it is the
+  // whole way to the mouse, measured from where the pointer really is.
+  dx = dy = 0;
+  if (!mouseMoved_) return;
+  mouseMoved_ = false;
+  dx = mouseX_ - placedX_;
+  dy = mouseY_ - placedY_;
+}
+
+void SdlPlatform::pointerPlaced(int x, int y) {
+  placedX_ = x;
+  placedY_ = y;
 }
 
 int SdlPlatform::readMouseButtons() {
@@ -351,15 +372,31 @@ int SdlPlatform::readMouseButtons() {
 
 void SdlPlatform::openAudio() {
   audioTried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  SDL_AudioSpec want{}, have{};
-  want.freq = 44100;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = 512;
-  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audioDevice_ == 0) return;
-  audioRate_ = have.freq;
+  // The sound libraries under SDL report a missing device on the terminal
+  // in many lines of their own; they are kept off it while the device is
+  // opened, and one line says what it means.
+  std::fflush(stderr);
+  const int savedStderr = dup(STDERR_FILENO);
+  const int nullFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (savedStderr >= 0 && nullFd >= 0) dup2(nullFd, STDERR_FILENO);
+  if (nullFd >= 0) close(nullFd);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audioDevice_ != 0) audioRate_ = have.freq;
+  }
+  if (savedStderr >= 0) {
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+  }
+  if (audioDevice_ == 0) {
+    std::fprintf(stderr, "kvizotek: no sound device, playing silently\n");
+    return;
+  }
   SDL_PauseAudioDevice(audioDevice_, 0);
 }
 

@@ -28,6 +28,7 @@ class SdlPlatform final : public Platform {
   std::string pollKey() override;
   int detectMouse() override { return 2; }
   void readMouseMotion(int& dx, int& dy) override;
+  void pointerPlaced(int x, int y) override;
   int readMouseButtons() override;
   void sound(int hz, double ms) override;
   int64_t centisecondsSinceMidnight() override;
@@ -56,9 +57,10 @@ class SdlPlatform final : public Platform {
   bool fullscreenPending_ = false;  // switched to after the first frame
 
   std::deque<std::string> keys_;
-  int pointerX_ = 0, pointerY_ = 0;      // last position seen, in screen pixels
-  int reportedX_ = 0, reportedY_ = 0;    // position last reported as motion
-  bool pointerKnown_ = false;
+  int mouseX_ = 0, mouseY_ = 0;      // the mouse in the 640x480 picture
+  bool mouseMoved_ = false;          // since the last motion report
+  bool mouseSeen_ = false;           // any report at all
+  int placedX_ = 0, placedY_ = 0;    // where the program's pointer is drawn
   int buttons_ = 0;
   // A press is held for the program until a pass has seen it, so that a
   // click shorter than one pass is not lost.
