@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/screen.h"
 #include "platform/web/web_input.h"
 
 namespace kvz {
@@ -23,6 +24,8 @@ TEST(WebKeys, BrowserKeyNamesGiveThePcBytes) {
       // the program's encoding), Cyrillic letters as their codes.
       {"a", "a"},              {"}", "}"},              {" ", " "},          {"Ж", "@"},
       {"ж", "`"},              {"љ", "q"},              {"Ћ", "]"},
+      // Serbian Latin letters a Latin layout has beyond ASCII.
+      {"č", "~"},              {"Đ", "\\"},
       // Keys that give the program nothing.
       {"Shift", ""},           {"F13", ""},             {"F0", ""},          {"é", ""},
       {"Unidentified", ""},
@@ -38,35 +41,40 @@ TEST(WebKeys, OnScreenKeyboardTextGivesOneKeyPerCharacter) {
   EXPECT_EQ(web::nextKey(in), "");
 }
 
-TEST(WebPointer, TheGamesPointerLandsUnderTheMouseAndStaysThere) {
+TEST(WebPointer, TheMotionIsTheWayFromWhereThePointerIsDrawnToTheMouse) {
   WebInput in;
-  int dx = 0, dy = 0;
+  int dx = 1, dy = 1;
+  web::pointerPlaced(in, 50, 50);
+  web::readMotion(in, dx, dy);
+  EXPECT_EQ(dx, 0);  // no mouse yet: the pointer stays
+  EXPECT_EQ(dy, 0);
+  web::pointerAt(in, 10, 10);
   web::pointerAt(in, 300, 200);
   web::readMotion(in, dx, dy);
-  EXPECT_EQ(dx, 250);  // from where the title screen puts the pointer
+  EXPECT_EQ(dx, 250);
   EXPECT_EQ(dy, 150);
-  // An arrow key moves the game's pointer away from the mouse; the next
-  // motion brings it back under the mouse.
-  in.keys.push_back("\0\x4d"s);
-  web::nextKey(in);
+  web::pointerPlaced(in, 300, 200);
+  // The arrow keys moved the pointer; it stays there until the mouse moves,
+  // then goes the whole way back under it.
+  web::pointerPlaced(in, 310, 200);
+  web::readMotion(in, dx, dy);
+  EXPECT_EQ(dx, 0);
   web::pointerAt(in, 305, 200);
   web::readMotion(in, dx, dy);
   EXPECT_EQ(dx, -5);
   EXPECT_EQ(dy, 0);
-  // Past the edge the game stops its pointer; so does the motion, and the
-  // way back is exact.
-  web::pointerAt(in, 639, 479);
+  web::pointerPlaced(in, 305, 200);
+  // Beyond the picture the mouse is held to its edge; the game keeps its
+  // pointer inside, and the way back is measured from where it really is.
+  web::pointerAt(in, 900, -40);
   web::readMotion(in, dx, dy);
-  web::pointerAt(in, 620, 400);
+  EXPECT_EQ(dx, screenWidth - 1 - 305);
+  EXPECT_EQ(dy, -200);
+  web::pointerPlaced(in, 627, 0);
+  web::pointerAt(in, 620, 30);
   web::readMotion(in, dx, dy);
-  EXPECT_EQ(dx, 620 - webPointerLimitX);
-  EXPECT_EQ(dy, 400 - webPointerLimitY);
-  // Motion while nobody reads it adds up.
-  web::pointerAt(in, 10, 10);
-  web::pointerAt(in, 20, 30);
-  web::readMotion(in, dx, dy);
-  EXPECT_EQ(dx, 20 - 620);
-  EXPECT_EQ(dy, 30 - 400);
+  EXPECT_EQ(dx, -7);
+  EXPECT_EQ(dy, 30);
 }
 
 TEST(WebButtons, AQuickClickCountsOnceAndAnUnreadOneIsForgotten) {

@@ -4,12 +4,11 @@
 #include <array>
 #include <utility>
 
+#include "platform/screen.h"
 #include "ui/encoding.h"
 
 namespace kvz::web {
 namespace {
-
-constexpr uint8_t scanLeft = 75, scanRight = 77, scanUp = 72, scanDown = 80;
 
 std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
@@ -44,9 +43,7 @@ constexpr int firstFunctionScan = 59;
 constexpr int lowFunctionKeys = 10;
 
 std::string characterBytes(char32_t cp) {
-  constexpr char32_t firstPrintable = 0x20, lastPrintable = 0x7E;
-  if (cp >= firstPrintable && cp <= lastPrintable) return std::string(1, static_cast<char>(cp));
-  if (const auto b = encoding::byteForCodePoint(cp)) return std::string(1, static_cast<char>(*b));
+  if (const auto b = encoding::byteForTypedCharacter(cp)) return std::string(1, static_cast<char>(*b));
   return {};
 }
 
@@ -88,30 +85,27 @@ std::string nextKey(WebInput& in) {
   if (in.keys.empty()) return {};
   std::string key = std::move(in.keys.front());
   in.keys.pop_front();
-  // The game moves its pointer by a step for an arrow key; follow it, so
-  // that the next mouse motion lands the pointer under the mouse.
-  if (key.size() == 2 && key[0] == '\0') {
-    const auto scan = static_cast<uint8_t>(key[1]);
-    if (scan == scanLeft) in.gameX -= webArrowStep;
-    if (scan == scanRight) in.gameX += webArrowStep;
-    if (scan == scanUp) in.gameY -= webArrowStep;
-    if (scan == scanDown) in.gameY += webArrowStep;
-    in.gameX = std::clamp(in.gameX, 0, webPointerLimitX);
-    in.gameY = std::clamp(in.gameY, 0, webPointerLimitY);
-  }
   return key;
 }
 
 void pointerAt(WebInput& in, int x, int y) {
-  in.mouseX = std::clamp(x, 0, webPointerLimitX);
-  in.mouseY = std::clamp(y, 0, webPointerLimitY);
+  // Over the black around the picture the mouse is held to its edge.
+  in.mouseX = std::clamp(x, 0, screenWidth - 1);
+  in.mouseY = std::clamp(y, 0, screenHeight - 1);
+  in.mouseMoved = true;
 }
 
 void readMotion(WebInput& in, int& dx, int& dy) {
-  dx = in.mouseX - in.gameX;
-  dy = in.mouseY - in.gameY;
-  in.gameX = in.mouseX;
-  in.gameY = in.mouseY;
+  dx = dy = 0;
+  if (!in.mouseMoved) return;
+  in.mouseMoved = false;
+  dx = in.mouseX - in.placedX;
+  dy = in.mouseY - in.placedY;
+}
+
+void pointerPlaced(WebInput& in, int x, int y) {
+  in.placedX = x;
+  in.placedY = y;
 }
 
 void button(WebInput& in, int bit, bool down, double nowMs) {

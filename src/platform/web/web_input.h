@@ -9,22 +9,16 @@
 
 namespace kvz {
 
-// The game keeps its pointer's top-left corner within 0..627 x 0..441 and
-// puts it at (50, 50) when the title screen opens.
-inline constexpr int webPointerLimitX = 627;
-inline constexpr int webPointerLimitY = 441;
-inline constexpr int webPointerStart = 50;
-// How far an arrow key moves the game's pointer.
-inline constexpr int webArrowStep = 10;
 // How long a quick click waits for the program to look at the button.
 inline constexpr double webClickLatchMs = 250;
 
 struct WebInput {
   std::deque<std::string> keys;
-  // Where the game's pointer is, as far as the motion reported so far and
-  // the arrow keys handed out put it; the mouse is reported relative to it.
-  int gameX = webPointerStart, gameY = webPointerStart;
-  int mouseX = webPointerStart, mouseY = webPointerStart;  // picture pixels
+  // Where the program last drew its pointer, and where the mouse is (in
+  // picture pixels); a motion is the way from the one to the other.
+  int placedX = 0, placedY = 0;
+  int mouseX = 0, mouseY = 0;
+  bool mouseMoved = false;
   int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   // A press is held for the program until a pass has seen it, so that a
   // click or tap shorter than one pass is not lost.
@@ -49,7 +43,11 @@ std::string nextKey(WebInput& in);
 
 // The mouse or a finger is at (x, y) in picture pixels.
 void pointerAt(WebInput& in, int x, int y);
+// The motion since the last read: none when the mouse has not moved (so a
+// pointer the arrow keys moved stays where they put it), else the whole way
+// from where the program drew its pointer to the mouse.
 void readMotion(WebInput& in, int& dx, int& dy);
+void pointerPlaced(WebInput& in, int x, int y);
 
 // bit: 1 left, 2 right, 4 middle.
 void button(WebInput& in, int bit, bool down, double nowMs);

@@ -120,6 +120,8 @@ std::string WebPlatform::pollKey() {
 
 void WebPlatform::readMouseMotion(int& dx, int& dy) { readMotion(input_, dx, dy); }
 
+void WebPlatform::pointerPlaced(int x, int y) { web::pointerPlaced(input_, x, y); }
+
 int WebPlatform::readMouseButtons() { return readButtons(input_, kvz_page_now_ms()); }
 
 void WebPlatform::sound(int hz, double ms) { kvz_page_sound(hz, ms); }

@@ -23,6 +23,7 @@ class WebPlatform final : public Platform {
   std::string pollKey() override;
   int detectMouse() override { return 2; }
   void readMouseMotion(int& dx, int& dy) override;
+  void pointerPlaced(int x, int y) override;
   int readMouseButtons() override;
   void sound(int hz, double ms) override;
   int64_t centisecondsSinceMidnight() override;
