@@ -114,7 +114,10 @@ mergeInto(LibraryManager.library, {
       var field = event.target;
       if (event.inputType === 'deleteContentBackward') KVZ.post(1, [], 'Backspace');
       else if (event.inputType === 'insertLineBreak') KVZ.post(1, [], 'Enter');
-      else if (event.data) KVZ.post(2, [], event.data);
+      else if (event.data) {
+        // One character an event, so that no text is too long to hand over.
+        for (var character of event.data) KVZ.post(2, [], character);
+      }
       field.value = '';
     },
 
