@@ -1,9 +1,11 @@
 // A UTF-8 question source as the bank tool reads and checks it; what it
-// reads without complaint must also be storable in the bank.
+// reads without complaint must also be storable in the bank, and the
+// editor's lint takes whatever it reads.
 #include <string_view>
 
 #include "bank_check.h"
 #include "bank_format.h"
+#include "bank_lint.h"
 #include "fuzz_target.h"
 
 KVZ_FUZZ_TARGET {
@@ -13,6 +15,8 @@ KVZ_FUZZ_TARGET {
   checkQuestions(group, nullptr, problems);
   const Group* groups[] = {&group};
   checkDuplicates(groups, problems);
+  Diagnostics style;  // apart: a fault of style still round-trips
+  lintGroup(group, style);
   if (problems.empty()) {
     // A clean source comes back from the bank unchanged.
     Diagnostics again;

@@ -324,8 +324,9 @@ std::vector<std::string> fieldsOf(const Question& q) {
 }  // namespace
 
 std::string formatDiagnostic(const Diagnostic& d) {
-  if (d.line > 0) return d.file + ":" + std::to_string(d.line) + ": " + d.message;
-  return d.file + ": " + d.message;
+  const std::string message = (d.warning ? "warning: " : "") + d.message;
+  if (d.line > 0) return d.file + ":" + std::to_string(d.line) + ": " + message;
+  return d.file + ": " + message;
 }
 
 std::string_view groupTheme(int group) {

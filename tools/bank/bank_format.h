@@ -14,11 +14,12 @@
 namespace kvz::bank {
 
 // One problem found in an input, shown as "file:line: message" ("file:
-// message" when line is 0).
+// message" when line is 0). A warning is shown as such and fails nothing.
 struct Diagnostic {
   std::string file;
   int line = 0;
   std::string message;
+  bool warning = false;
 };
 std::string formatDiagnostic(const Diagnostic& d);
 using Diagnostics = std::vector<Diagnostic>;

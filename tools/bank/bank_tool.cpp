@@ -14,6 +14,7 @@
 
 #include "bank_check.h"
 #include "bank_format.h"
+#include "bank_lint.h"
 #include "ui/encoding.h"
 
 namespace kvz::bank {
@@ -188,6 +189,7 @@ void checkInputs(const Inputs& inputs, const WidthTable* widths, const MinSizes&
   size_t sourceRecords = 0;
   for (const Group& g : inputs.sources) {
     checkQuestions(g, widths, problems);
+    lintGroup(g, problems);
     checkGroupSize(g, minSizes, problems);
     sourceRecords += g.questions.size();
     if (g.number > 0) {
@@ -219,8 +221,12 @@ void checkInputs(const Inputs& inputs, const WidthTable* widths, const MinSizes&
   checkDuplicates(all, problems);
 }
 
+size_t errorCount(const Diagnostics& problems) {
+  return static_cast<size_t>(std::count_if(problems.begin(), problems.end(), [](const Diagnostic& d) { return !d.warning; }));
+}
+
 // Prints the problems file by file (in the order the files first appear),
-// each file's in line order.
+// each file's in line order, warnings among them.
 void printProblems(Diagnostics problems, std::ostream& err) {
   std::map<std::string, size_t> rank;
   for (const Diagnostic& d : problems) rank.emplace(d.file, rank.size());
@@ -229,7 +235,10 @@ void printProblems(Diagnostics problems, std::ostream& err) {
     return a.line < b.line;
   });
   for (const Diagnostic& d : problems) err << formatDiagnostic(d) << "\n";
-  err << countOf(problems.size(), "problem") << " found\n";
+  const size_t errors = errorCount(problems);
+  err << countOf(errors, "problem") << " found";
+  if (errors < problems.size()) err << ", " << countOf(problems.size() - errors, "warning");
+  err << "\n";
 }
 
 std::vector<Group> sortedByNumber(std::vector<Group> groups) {
@@ -262,11 +271,12 @@ int runBuild(std::span<const std::string> args, std::ostream& out, std::ostream&
     const bool present = std::any_of(groups.begin(), groups.end(), [&](const Group& g) { return g.number == n; });
     if (!present) problems.push_back({std::string(toolName), 0, "no source holds group " + std::to_string(n)});
   }
-  if (!problems.empty()) {
+  if (errorCount(problems) > 0) {
     printProblems(problems, err);
     err << toolName << ": " << *o->out << " not written\n";
     return 1;
   }
+  if (!problems.empty()) printProblems(problems, err);
 
   const std::string bank = writeBank(groups);
   if (!writeFileAtomically(*o->out, bank, err)) return 1;
@@ -290,11 +300,10 @@ int runCheck(std::span<const std::string> args, std::ostream& out, std::ostream&
   if (o->font) widths = loadWidths(*o->font, problems);
   Inputs inputs = loadInputs(o->files, problems);
   checkInputs(inputs, widths ? &*widths : nullptr, o->minSizes, problems);
-  if (!problems.empty()) {
-    printProblems(problems, err);
-    return 1;
-  }
+  if (!problems.empty()) printProblems(problems, err);
+  if (errorCount(problems) > 0) return 1;
   out << countOf(o->files.size(), "file") << " checked, no problems"
+      << (problems.empty() ? "" : " (" + countOf(problems.size(), "warning") + ")")
       << (o->font ? "" : " (widths not measured: no --font)") << "\n";
   return 0;
 }

@@ -472,5 +472,70 @@ TEST_F(BankToolTest, StatsAgreeForSourcesAndTheirBank) {
   EXPECT_NE(fromBank.out.find(std::to_string(fs::file_size(bank)) + " with it"), std::string::npos);
 }
 
+// ---- The editor's lint ----
+
+struct LintCase {
+  const char* fixtureName;            // under lint/
+  std::vector<std::string> reported;  // lines of the report, after the fixture's path
+  std::vector<std::string> silent;    // "NAME:LINE:" prefixes that must not be reported
+  int status = 1;                     // 0 when only warnings are expected
+};
+
+TEST_F(BankToolTest, LintReportsEachRuleWithFileAndLine) {
+  const std::vector<LintCase> cases = {
+      {"quotes.txt",
+       {":3: question \"Ко је написао роман \"Нечиста крв?\" has an unpaired quotation mark",
+        ":9: answer \"\"Иво Андрић\" has an unpaired quotation mark"},
+       {":7:", ":8:"}},
+      {"capitals.txt",
+       {":5: answer \"ибар\" starts with a small letter; answers start with a capital",
+        ":6: answer \"\"морава\"\" starts with a small letter"},
+       {":4:", ":9:", ":10:"}},  // a question about letter case keeps its small letters
+      {"spacing.txt",
+       {":3: question \"Које године је вођена  Косовска битка?\" has two blanks in a row",
+        ":5: answer \"1371 ,\" ends in ','", ":5: answer \"1371 ,\" has a blank before ','",
+        ":8: question \"Ко је предводио Први српски устанак ?\" has a blank before '?'",
+        ":10: answer \"Милош Обреновић,\" ends in ','",
+        ":12: question \"Који устанак је почео 1804. године??\" has doubled punctuation '?\?'",
+        ":18: answer \"Земаљско,оба\" has no blank after ','",
+        ":20: question \"Ко је написао \" Горски вијенац\"?\" has a blank after an opening quotation mark",
+        ":24: question \"Ово питање нема знак питања\" does not end in a question mark"},
+       {":16:", ":4:", ":9:"}},  // an ellipsis is no doubled full stop
+      {"giveaway.txt",
+       {":3: warning: the right answer \"Иконостас\" is the only choice that shares a stem with \"иконама\" of the "
+        "question: it gives itself away"},
+       {":8:", ":13:"},  // a wrong choice shares the stem too; no stem shared
+       0},
+      {"near_duplicate.txt",
+       {":11: question \"На којим олимпијским играма је одбојкашка репрезентација Југославије освојила злато?\" is "
+        "nearly the same as \"На којим олимпијским играма је фудбалска репрезентација Југославије освојила злато?\" at "},
+       {":7:", ":16:", ":20:"}},  // texts of one short pattern with different subjects
+  };
+  for (const LintCase& c : cases) {
+    SCOPED_TRACE(c.fixtureName);
+    const std::string path = fixture(std::string("lint/") + c.fixtureName);
+    RunResult r = run({"check", "--font", font_, "--min-sizes", "0,0,0,0,0,0", path});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const std::string& line : c.reported) EXPECT_NE(r.err.find(path + line), std::string::npos) << line << "\n" << r.err;
+    for (const std::string& line : c.silent) EXPECT_EQ(r.err.find(path + line), std::string::npos) << line << "\n" << r.err;
+  }
+}
+
+TEST_F(BankToolTest, BuildShowsLintWarningsAndStillWritesTheBank) {
+  const fs::path bank = dir_ / "PITANJA.DAT";
+  std::vector<std::string> sources = goodSources();
+  sources[3] = fixture("lint/giveaway.txt");
+  RunResult r = build(sources, bank, goodMinSizes);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("giveaway.txt:3: warning: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("0 problems found, 1 warning"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(bank));
+
+  sources[3] = fixture("lint/quotes.txt");  // an error of the lint stops the build
+  fs::remove(bank);
+  EXPECT_EQ(build(sources, bank, goodMinSizes).status, 1);
+  EXPECT_FALSE(fs::exists(bank));
+}
+
 }  // namespace
 }  // namespace kvz::bank
