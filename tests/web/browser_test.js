@@ -118,6 +118,7 @@ function crop(rgb, box) {
 
 function makeDataDir(work, name, list) {
   const dir = path.join(work, name);
+  fs.rmSync(dir, {recursive: true, force: true});
   fs.mkdirSync(dir);
   for (const f of DATA_FILES) fs.copyFileSync(path.join(args.data, f), path.join(dir, f));
   if (list) fs.writeFileSync(path.join(dir, 'lista.dat'), list);
@@ -314,8 +315,10 @@ async function tour(browser, base) {
 
 // A whole game with a fixed clock, so that the browser and the runner ask
 // the same questions and put the right answers on the same buttons: answer
-// А every time, then enter a name.
-const CLOCK = {hour: 10, minute: 15, second: 30, ms: 250, month: 6, day: 28};
+// А every time, then enter a name. The clock is the first of these seconds
+// at which that game earns a place in the list, with the bank as it is.
+const CLOCK = {hour: 10, minute: 15, second: 0, ms: 250, month: 6, day: 28};
+const CLOCK_SECONDS = 60;
 // The first name typed three ways: on a Cyrillic layout, through the Latin
 // keys, and on a phone's on-screen keyboard; the runner types the same
 // letters on its Latin keys.
@@ -360,16 +363,21 @@ async function fixClock(page) {
   }, CLOCK);
 }
 
-// The name the runner's game adds to the preset list.
+// The name the runner's game adds to the preset list, when it gets there.
 function runnerName(name) {
   const pad = (n) => String(n).padStart(2, '0');
   const setUp = [`clock ${pad(CLOCK.hour)}:${pad(CLOCK.minute)}:${pad(CLOCK.second)}.${pad(CLOCK.ms / 10)}`,
                  `date ${pad(CLOCK.month)}-${pad(CLOCK.day)}`];
-  const reference = makeDataDir(work, `game-${name.runner.length}`, presetList());
+  const reference = makeDataDir(work, `game-${name.runner.length}-${CLOCK.second}`, presetList());
   runRunner(reference, setUp, gameSteps(name));
   const names = addedNames(fs.readFileSync(path.join(reference, 'lista.dat')));
-  if (names.length !== 1) throw new Failure('the runner did not reach the name question with this clock');
-  return {name: names[0], offer: path.join(reference, 'offer.png')};
+  return names.length === 1 ? {name: names[0], offer: path.join(reference, 'offer.png')} : null;
+}
+
+function chooseClock() {
+  for (CLOCK.second = 0; CLOCK.second < CLOCK_SECONDS; ++CLOCK.second)
+    if (runnerName(SECOND_NAME)) return;
+  throw new Failure('no clock within a minute gives a game that reaches the name question');
 }
 
 function addedNames(list) {
@@ -396,8 +404,10 @@ async function playToName(page, name, offer) {
 }
 
 async function nameGames(browser, base) {
+  chooseClock();
   const first = runnerName(FIRST_NAME);
   const second = runnerName(SECOND_NAME);
+  if (!first || !second) throw new Failure('the runner did not reach the name question with this clock');
   // Two tabs of the game, both started with the preset list; each adds a
   // result in turn.
   const one = await openGame(browser, `${base}/`, async (page) => {
