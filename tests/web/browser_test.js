@@ -306,7 +306,7 @@ async function tour(browser, base) {
     const s = await pageState(page);
     return s.state === 'ended' && s;
   });
-  if (end.status !== '0') throw new Failure(`the end button's status is ${end.status}`);
+  if (end.status !== '0' || end.text !== '') throw new Failure(`the end button: status ${end.status}, text ${end.text}`);
   const list = await storedList(page);
   if (!list || !list.equals(presetList())) throw new Failure('after the end button the stored list is not the list it started with');
   console.log('ok: the end button ends the program, the list kept whole');

@@ -164,6 +164,12 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('visibilitychange', KVZ.wakeUp);
     },
 
+    // The text screen holds a loading line until the program shows anything.
+    clearLoadingLine: function() {
+      if (KVZ.textFresh) KVZ.element('text').textContent = '';
+      KVZ.textFresh = false;
+    },
+
     showText: function(show) {
       KVZ.element('screen').hidden = show;
       KVZ.element('text').hidden = !show;
@@ -178,6 +184,7 @@ mergeInto(LibraryManager.library, {
       KVZ.context = null;
     }
     if (!KVZ.context) return 0;
+    KVZ.clearLoadingLine();
     KVZ.showText(false);
     KVZ.layout();
     return 1;
@@ -189,8 +196,7 @@ mergeInto(LibraryManager.library, {
   kvz_page_write_text__deps: ['$KVZ'],
   kvz_page_write_text: function(bytes, length) {
     var text = KVZ.element('text');
-    if (KVZ.textFresh) text.textContent = '';
-    KVZ.textFresh = false;
+    KVZ.clearLoadingLine();
     // The program's text screen bytes, one character each.
     var s = '';
     for (var i = 0; i < length; ++i) s += String.fromCharCode(HEAPU8[bytes + i]);
