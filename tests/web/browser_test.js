@@ -139,6 +139,8 @@ function runnerScript(setUp, steps) {
       lines.push(`wait ${a}`);
     } else if (kind === 'shot') {
       lines.push(`shot ${a}.png`);
+    } else if (kind === 'sounds') {
+      lines.push(`sounds ${a}`);
     } else if (kind === 'key') {
       lines.push(`key ${a}`);
     } else if (kind === 'type') {
@@ -333,7 +335,7 @@ const FIRST_NAME = {
 const SECOND_NAME = {runner: 'Pera', type: (page) => page.keyboard.type('Pera', {delay: 30})};
 
 function gameSteps(name) {
-  const steps = [['click', 68, 25], ['wait', 1000]];
+  const steps = [['sounds', 'sounds.txt'], ['click', 68, 25], ['wait', 1000]];
   for (let i = 0; i < 20; ++i) steps.push(['click', 36, 199], ['wait', 1200], ['click', 553, 411], ['wait', 1200]);
   // The barefoot button after the sixth miss, then the same place ends the
   // summary (after twenty questions the second click falls on nothing).
@@ -341,6 +343,25 @@ function gameSteps(name) {
   steps.push(['click', 340, 431], ['wait', 500], ['type', name], ['key', 'enter'], ['wait', 500]);
   steps.push(['click', 439, 431], ['wait', 800], ['shot', 'menu']);
   return steps;
+}
+
+// Every tone the page asks Web Audio for, as its pitch and length.
+async function recordTones(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.kvizotekTones = [];
+    const create = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function() {
+      const tone = create.call(this);
+      let start = 0;
+      const begin = tone.start.bind(tone), end = tone.stop.bind(tone);
+      tone.start = (when) => { start = when; begin(when); };
+      tone.stop = (when) => {
+        window.kvizotekTones.push(`${tone.frequency.value} ${((when - start) * 1000).toFixed(1)}`);
+        end(when);
+      };
+      return tone;
+    };
+  });
 }
 
 async function fixClock(page) {
@@ -371,7 +392,11 @@ function runnerName(name) {
   const reference = makeDataDir(work, `game-${name.runner.length}-${CLOCK.second}`, presetList());
   runRunner(reference, setUp, gameSteps(name));
   const names = addedNames(fs.readFileSync(path.join(reference, 'lista.dat')));
-  return names.length === 1 ? {name: names[0], offer: path.join(reference, 'offer.png')} : null;
+  if (names.length !== 1) return null;
+  // The tones the game asked for, each as its pitch and length.
+  const tones = fs.readFileSync(path.join(reference, 'sounds.txt'), 'latin1').split('\n').filter((l) => l)
+    .map((l) => l.split(' ').map(Number)).filter(([hz]) => hz > 0).map(([hz, ms]) => `${hz} ${ms.toFixed(1)}`);
+  return {name: names[0], offer: path.join(reference, 'offer.png'), tones};
 }
 
 function chooseClock() {
@@ -412,11 +437,16 @@ async function nameGames(browser, base) {
   // result in turn.
   const one = await openGame(browser, `${base}/`, async (page) => {
     await fixClock(page);
+    await recordTones(page);
     await page.goto(`${base}/blank`);
     await setStoredList(page, presetList());
   });
   const two = await openGame(browser, `${base}/`, fixClock);
   await playToName(one, FIRST_NAME, first.offer);
+  const tones = await one.evaluate(() => window.kvizotekTones);
+  if (JSON.stringify(tones) !== JSON.stringify(first.tones))
+    throw new Failure(`the tones of a game: ${JSON.stringify(tones)}, the runner's ${JSON.stringify(first.tones)}`);
+  console.log(`ok: the game's ${tones.length} tones through Web Audio, the runner's pitches and lengths`);
   await playToName(two, SECOND_NAME, second.offer);
   await one.reload();
   await until('the game did not start again', async () => (await pageState(one)).state === 'running');
