@@ -98,9 +98,11 @@ mergeInto(LibraryManager.library, {
         if (!event.repeat) KVZ.toggleFullScreen();
         return;
       }
-      // The browser's own shortcuts stay the browser's; a key that an input
+      // The browser's own shortcuts stay the browser's (AltGr, which some
+      // systems report as Ctrl and Alt, types letters); a key that an input
       // method is composing arrives as text instead.
-      if (event.ctrlKey || event.metaKey || event.isComposing || event.key === 'Unidentified' ||
+      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      if ((event.ctrlKey && !altGraph) || event.metaKey || event.isComposing || event.key === 'Unidentified' ||
           event.key === 'Process' || event.keyCode === 229) {
         return;
       }
