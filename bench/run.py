@@ -4,7 +4,13 @@
     python3 bench/run.py [BUILD_DIR]      (default: build)
 
 Needs a build of the game (BUILD_DIR/kvizotek, kvizotek-headless, data/ and
-bench/kvz_game_script) and Xvfb and xdotool for the real-window figures.
+bench/: kvz_game_script and the minimal programs kvz_floor_window and
+kvz_floor_plain) and Xvfb and xdotool for the real-window figures.
+
+Every figure of the game is measured beside a minimal program that does the
+same job and nothing else, in the same run on the same display, and the
+table gives both and their ratio: the machine's speed cancels out of the
+ratio. Peak memory is each process's own VmHWM.
 """
 import os
 import platform
@@ -19,16 +25,53 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xdisplay import Display  # noqa: E402
 
 WIDTH, HEIGHT = 640, 480
+IDLE_SECONDS = 10
+RUNS = 7
+FIRST_FRAME_RUNS = 15  # start-up is short and the machine's load varies
+
+# Places on the game's screen (and what lies there).
+MENU_GAME = (68, 25)        # the new-game button
+MENU_LIST = (145, 25)       # the list button
+LIST_EXIT = (439, 431)      # the list screen's exit button
+ANSWER_A = (36, 197)        # the first answer
+NEXT_QUESTION = (553, 411)  # the next-question button
+
+
+def task_sum(pid, read):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            total += read(f"/proc/{pid}/task/{task}")
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def cpu_seconds(pid):
-    # schedstat's first field is the time the task has run, in nanoseconds;
-    # it counts every thread of the process through the main one's group.
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-            total += int(f.read().split()[0])
-    return total / 1e9
+    # schedstat's first field is the time the task has run, in nanoseconds.
+    def read(task):
+        with open(f"{task}/schedstat") as f:
+            return int(f.read().split()[0])
+    return task_sum(pid, read) / 1e9
+
+
+def wakeups(pid):
+    # Every time a thread goes to sleep and is woken again counts one
+    # voluntary context switch.
+    def read(task):
+        with open(f"{task}/status") as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    return int(line.split()[1])
+        return 0
+    return task_sum(pid, read)
+
+
+def threads_named(pid, prefix):
+    def read(task):
+        with open(f"{task}/comm") as f:
+            return 1 if f.read().startswith(prefix) else 0
+    return task_sum(pid, read)
 
 
 def peak_memory_kib(pid):
@@ -49,120 +92,332 @@ def machine():
     return f"{model}, {os.cpu_count()} cores, {platform.system()} {platform.release()}"
 
 
-def data_copy(build, work, name):
-    path = os.path.join(work, name)
-    shutil.copytree(os.path.join(build, "data"), path)
-    return path
+class Programs:
+    def __init__(self, build, work):
+        self.build = build
+        self.work = work
+        self.count = 0
+
+    def data_copy(self):
+        self.count += 1
+        path = os.path.join(self.work, f"run-{self.count}")
+        shutil.copytree(os.path.join(self.build, "data"), path)
+        return path
+
+    def game(self):
+        return [os.path.join(self.build, "kvizotek")]
+
+    def floor(self, *flags):
+        return [os.path.join(self.build, "bench", "kvz_floor_window"), *flags]
 
 
-def first_frame_ms(build, work, xvfb, windowed):
-    """Process start to the first presented frame, the title screen."""
-    times = []
-    for run in range(7):
-        data = data_copy(build, work, f"first-frame-{windowed}-{run}")
-        log = os.path.join(data, "presents.log")
-        env = dict(xvfb.env, KVIZOTEK_PRESENT_LOG=log)
+class Running:
+    """A program on the display, with its present log."""
+
+    def __init__(self, programs, xvfb, command, windowed=False):
+        self.cwd = programs.data_copy()
+        self.log = os.path.join(self.cwd, "presents.log")
+        env = dict(xvfb.env, KVIZOTEK_PRESENT_LOG=self.log)
         if windowed:
             env["KVIZOTEK_WINDOWED"] = "1"
-        start = time.monotonic()
-        game = subprocess.Popen([os.path.join(build, "kvizotek")], cwd=data, env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        first = None
-        deadline = start + 20
-        while first is None and time.monotonic() < deadline:
-            if os.path.exists(log):
-                with open(log) as f:
-                    line = f.readline()
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(command, cwd=self.cwd, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pid = self.process.pid
+
+    def frames(self):
+        """(monotonic seconds, pixels sent, microseconds a press waited or -1) of each frame so far."""
+        if not os.path.exists(self.log):
+            return []
+        rows = []
+        with open(self.log) as f:
+            for line in f:
                 if line.endswith("\n"):
-                    first = float(line)
+                    t, pixels, waited = line.split()
+                    rows.append((float(t), int(pixels), int(waited)))
+        return rows
+
+    def first_frame(self, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            rows = self.frames()
+            if rows:
+                return rows[0][0]
             time.sleep(0.002)
-        game.terminate()
-        game.wait(10)
-        if first is None:
-            raise RuntimeError("the game presented no frame")
-        times.append((first - start) * 1000)
-    return statistics.median(times)
+        raise RuntimeError("no frame was presented")
 
-
-def idle_figures(build, work, xvfb, seconds=10):
-    """Idle CPU in the menu and in a question's answer wait; peak memory."""
-    data = data_copy(build, work, "idle")
-    game = subprocess.Popen([os.path.join(build, "kvizotek")], cwd=data, env=xvfb.env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(2)
-
-    def idle_share():
-        before, t0 = cpu_seconds(game.pid), time.monotonic()
+    def idle(self, seconds):
+        """Share of a core and wake-ups a second while left alone."""
+        cpu, woken, t0 = cpu_seconds(self.pid), wakeups(self.pid), time.monotonic()
         time.sleep(seconds)
-        return (cpu_seconds(game.pid) - before) / (time.monotonic() - t0) * 100
+        elapsed = time.monotonic() - t0
+        return (cpu_seconds(self.pid) - cpu) / elapsed * 100, (wakeups(self.pid) - woken) / elapsed
 
-    menu = idle_share()
-    # Into the corner, then onto the new-game button.
+    def end(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def first_frame_ms(programs, xvfb, commands, windowed):
+    """Process start to the first presented frame, the median of each
+    command's runs, taken in turns so that a slower spell of the machine
+    falls on all of them."""
+    times = [[] for _ in commands]
+    for _ in range(FIRST_FRAME_RUNS):
+        for command, spent in zip(commands, times):
+            run = Running(programs, xvfb, command, windowed)
+            first = run.first_frame()
+            run.end()
+            spent.append((first - run.started) * 1000)
+    return [statistics.median(spent) for spent in times]
+
+
+def settle(xvfb):
+    """Pushes the pointer into the corner from a known place, so that X
+    positions and the game's pointer agree."""
     for x, y in ((0, 0), (300, 200), (0, 0)):
-        xdotool_move(xvfb, x, y)
-    xvfb.xdotool("mousemove", 68, 25, "click", 1)
+        xvfb.xdotool("mousemove", x, y)
+        time.sleep(0.2)
+
+
+def press_latency_ms(run, xvfb, in_game):
+    """A press a few milliseconds after a pointer frame: how long it waits
+    in the program before its frame is presented."""
+    waits = []
+    for _ in range(RUNS):
+        time.sleep(0.3)
+        mark = time.monotonic()
+        # The move presents a pointer frame; the press follows within the frame interval.
+        xvfb.xdotool("mousemove", *MENU_LIST, "sleep", "0.004", "mousedown", 1)
+        time.sleep(0.3)
+        xvfb.xdotool("mouseup", 1)
+        time.sleep(0.8)
+        if in_game:  # the list screen opened: back to the menu
+            xvfb.xdotool("mousemove", *LIST_EXIT, "click", 1)
+            time.sleep(0.8)
+        pressed = [w for t, _, w in run.frames() if t > mark and w >= 0]
+        if pressed:
+            waits.append(pressed[0] / 1000)
+    if not waits:
+        raise RuntimeError("no press was presented")
+    return statistics.median(waits)
+
+
+def pointer_frames(run, xvfb, moves=150):
+    """Processor time of the program and of the X server per pointer frame,
+    and the median pixels a frame sent; the moves come further apart than a
+    frame interval, so each makes one frame."""
+    args = []
+    for i in range(moves):
+        args += ["mousemove", 100 + (i % 50) * 6, 120 + (i // 50) * 40, "sleep", "0.02"]
+    xvfb.xdotool("mousemove", 100, 120)
+    time.sleep(0.3)
+    before = len(run.frames())
+    cpu, server = cpu_seconds(run.pid), cpu_seconds(xvfb.server.pid)
+    xvfb.xdotool(*args)
+    time.sleep(0.3)
+    cpu, server = cpu_seconds(run.pid) - cpu, cpu_seconds(xvfb.server.pid) - server
+    sent = run.frames()[before:]
+    if not sent:
+        raise RuntimeError("the pointer moves presented no frame")
+    return cpu / len(sent) * 1e6, server / len(sent) * 1e6, statistics.median(p for _, p, _ in sent)
+
+
+def pointer_frame_rounds(programs, xvfb, commands, rounds=3):
+    """pointer_frames for each command, a fresh process each round and the
+    commands taken in turns; the median of each figure over the rounds."""
+    results = [[] for _ in commands]
+    for _ in range(rounds):
+        for command, figures in zip(commands, results):
+            run = Running(programs, xvfb, command)
+            run.first_frame()
+            time.sleep(1)
+            settle(xvfb)
+            figures.append(pointer_frames(run, xvfb))
+            run.end()
+    return [tuple(statistics.median(f[i] for f in figures) for i in range(3)) for figures in results]
+
+
+def sound_then_idle(run, xvfb, seconds):
+    """Answers the first answer until a sound plays (the loss of an opanak
+    at the third miss), waits for it to end, then counts the wake-ups in the
+    wait that follows; also whether the sound thread is still there."""
+    settle(xvfb)
+    xvfb.xdotool("mousemove", *MENU_GAME, "click", 1)
     time.sleep(1)
-    question = idle_share()
-    memory = peak_memory_kib(game.pid)
-    game.terminate()
-    game.wait(10)
-    return menu, question, memory
+    def sounded(seconds):
+        # The sound thread lives only while a sound plays.
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if threads_named(run.pid, "SDLAudio"):
+                return True
+            time.sleep(0.005)
+        return False
+
+    for _ in range(20):
+        xvfb.xdotool("mousemove", *ANSWER_A, "click", 1)
+        if sounded(0.5):
+            break
+        xvfb.xdotool("mousemove", *NEXT_QUESTION, "click", 1)
+        time.sleep(0.6)
+    else:
+        raise RuntimeError("no sound was played")
+    time.sleep(1)
+    _, woken = run.idle(seconds)
+    return woken, threads_named(run.pid, "SDLAudio") > 0
 
 
-def xdotool_move(xvfb, x, y):
-    xvfb.xdotool("mousemove", x, y)
-    time.sleep(0.2)
-
-
-def runner_game(build, work, runs=20):
-    """CPU and peak memory of the runner playing one whole scripted game."""
-    data = data_copy(build, work, "runner")
-    script = os.path.join(data, "game.script")
-    subprocess.run([os.path.join(build, "bench", "kvz_game_script"), script], cwd=data, check=True,
+def runner_game(build, programs, runs=20):
+    """CPU of the runner playing one whole scripted game, and of a process
+    that only starts and ends."""
+    data = programs.data_copy()
+    subprocess.run([os.path.join(build, "bench", "kvz_game_script"), os.path.join(data, "game.script")], cwd=data, check=True,
                    stdout=subprocess.DEVNULL)
-    cpu = []
-    peak = 0
-    for _ in range(runs):
-        if os.path.exists(os.path.join(data, "lista.dat")):
-            os.remove(os.path.join(data, "lista.dat"))
-        runner = subprocess.Popen([os.path.join(build, "kvizotek-headless"), "game.script"], cwd=data)
-        _, status, usage = os.wait4(runner.pid, 0)
-        runner.returncode = os.waitstatus_to_exitcode(status)
-        if runner.returncode != 0:
-            raise RuntimeError(f"the scripted game ended with status {runner.returncode}")
-        cpu.append((usage.ru_utime + usage.ru_stime) * 1000)
-        peak = max(peak, usage.ru_maxrss)
-    return statistics.median(cpu), peak
+
+    def cpu_ms(command):
+        times = []
+        for _ in range(runs):
+            if os.path.exists(os.path.join(data, "lista.dat")):
+                os.remove(os.path.join(data, "lista.dat"))
+            child = subprocess.Popen(command, cwd=data)
+            _, status, usage = os.wait4(child.pid, 0)
+            if os.waitstatus_to_exitcode(status) != 0:
+                raise RuntimeError(f"{command[0]} ended with status {os.waitstatus_to_exitcode(status)}")
+            times.append((usage.ru_utime + usage.ru_stime) * 1000)
+        return statistics.median(times)
+
+    game = cpu_ms([os.path.join(build, "kvizotek-headless"), "game.script"])
+    floor = cpu_ms([os.path.join(build, "bench", "kvz_floor_plain"), "--exit"])
+    return game, floor, data
+
+
+def runner_memory(build, data):
+    """VmHWM of the runner once the whole game is played (held in the
+    closing screen by a long wait), and of a process that only waits."""
+    with open(os.path.join(data, "game.script")) as f:
+        script = f.read()
+    # The last key ends the closing screen; instead, stay there.
+    script = script[:script.rstrip("\n").rfind("\n") + 1] + "shot reached.png\nwait 86400000\n"
+    with open(os.path.join(data, "held.script"), "w") as f:
+        f.write(script)
+    if os.path.exists(os.path.join(data, "lista.dat")):
+        os.remove(os.path.join(data, "lista.dat"))
+    runner = subprocess.Popen([os.path.join(build, "kvizotek-headless"), "held.script"], cwd=data,
+                              stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 30
+    while not os.path.exists(os.path.join(data, "reached.png")) and time.monotonic() < deadline:
+        time.sleep(0.01)
+    time.sleep(0.1)
+    game = peak_memory_kib(runner.pid)
+    runner.kill()
+    runner.wait()
+    floor_process = subprocess.Popen([os.path.join(build, "bench", "kvz_floor_plain"), "--wait"])
+    time.sleep(0.2)
+    floor = peak_memory_kib(floor_process.pid)
+    floor_process.kill()
+    floor_process.wait()
+    return game, floor
+
+
+def ratio(game, floor):
+    return f"{game / floor:.2f}×" if floor > 0 else "–"
 
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     work = tempfile.mkdtemp(prefix="kvizotek-bench-")
+    programs = Programs(build, work)
     rows = []
+
+    def row(figure, game, floor, unit, target, digits=1):
+        rows.append((figure, f"{game:.{digits}f} {unit}", f"{floor:.{digits}f} {unit}", ratio(game, floor), target))
+
     try:
         xvfb = Display(WIDTH, HEIGHT)
         try:
-            frame = first_frame_ms(build, work, xvfb, False)
-            rows.append(("first frame (start to title screen), full screen", f"{frame:.0f} ms", "≤ 100 ms"))
-            frame = first_frame_ms(build, work, xvfb, True)
-            rows.append(("first frame (start to title screen), in a window", f"{frame:.0f} ms", "≤ 100 ms"))
-            menu, question, memory = idle_figures(build, work, xvfb)
-            rows.append(("idle CPU in the menu, 10 s", f"{menu:.2f} % of a core", "≤ 1 %"))
-            rows.append(("idle CPU in an answer wait, 10 s", f"{question:.2f} % of a core", "≤ 1 %"))
-            rows.append(("peak memory, SDL game", f"{memory / 1024:.1f} MiB", ""))
+            for windowed, how in ((False, "full screen"), (True, "in a window")):
+                game_ms, floor_ms = first_frame_ms(programs, xvfb, (programs.game(), programs.floor()), windowed)
+                row(f"first frame (start to title screen), {how}", game_ms, floor_ms, "ms", "≤ 100 ms", 0)
+
+            game = Running(programs, xvfb, programs.game())
+            floor = Running(programs, xvfb, programs.floor())
+            game.first_frame()
+            floor.first_frame()
+            time.sleep(2)
+            # Both on the display at once, their windows one over the other:
+            # left alone, neither draws, so they do not disturb each other.
+            game_cpu, game_woken = game.idle(IDLE_SECONDS)
+            floor_cpu, floor_woken = floor.idle(IDLE_SECONDS)
+            row(f"idle in the menu, {IDLE_SECONDS} s: processor", game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2)
+            row(f"idle in the menu, {IDLE_SECONDS} s: wake-ups", game_woken, floor_woken, "a second", "none", 1)
+            floor_memory = peak_memory_kib(floor.pid)
+            floor.end()
+            settle(xvfb)
+            xvfb.xdotool("mousemove", *MENU_GAME, "click", 1)
+            time.sleep(1)
+            game_cpu, game_woken = game.idle(IDLE_SECONDS)
+            game_memory = peak_memory_kib(game.pid)
+            game.end()
+            ticking = Running(programs, xvfb, programs.floor("--tick"))
+            ticking.first_frame()
+            time.sleep(1)
+            floor_cpu, floor_woken = ticking.idle(IDLE_SECONDS)
+            ticking.end()
+            row(f"idle in an answer wait (the meter's second), {IDLE_SECONDS} s: processor",
+                game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2)
+            row(f"idle in an answer wait, {IDLE_SECONDS} s: wake-ups", game_woken, floor_woken, "a second",
+                "about 2", 1)
+            row("peak memory (VmHWM), SDL game", game_memory / 1024, floor_memory / 1024, "MiB", "")
+
+            game = Running(programs, xvfb, programs.game())
+            game.first_frame()
+            time.sleep(1)
+            settle(xvfb)
+            game_press = press_latency_ms(game, xvfb, True)
+            game.end()
+            floor = Running(programs, xvfb, programs.floor())
+            floor.first_frame()
+            time.sleep(1)
+            floor_press = press_latency_ms(floor, xvfb, False)
+            floor.end()
+            game_frame, floor_frame, whole_frame = pointer_frame_rounds(
+                programs, xvfb, (programs.game(), programs.floor(), programs.floor("--whole")))
+            row("a press just after a pointer frame, to its frame", game_press, floor_press, "ms", "≤ 2 ms", 2)
+            rows.append(("pixels converted and sent per pointer frame", f"{game_frame[2]:.0f}",
+                         f"{floor_frame[2]:.0f}", ratio(game_frame[2], floor_frame[2]), ""))
+            row("processor per pointer frame, program", game_frame[0], floor_frame[0], "µs", "≤ 1.3×", 0)
+            row("processor per pointer frame, X server", game_frame[1], floor_frame[1], "µs", "", 0)
+            rows.append(("processor per pointer frame, program, when every frame sends the whole picture",
+                         "", f"{whole_frame[0]:.0f} µs", "", ""))
+
+            game = Running(programs, xvfb, programs.game())
+            game.first_frame()
+            time.sleep(1)
+            game_woken, still_open = sound_then_idle(game, xvfb, 5)
+            game.end()
+            floor = Running(programs, xvfb, programs.floor("--sound"))
+            floor.first_frame()
+            time.sleep(2)
+            _, paused_woken = floor.idle(5)
+            floor.end()
+            rows.append(("wake-ups a second in a wait after a sound has ended",
+                         f"{game_woken:.1f} (sound device {'open' if still_open else 'closed'})",
+                         f"{paused_woken:.1f} (sound device paused)", ratio(game_woken, paused_woken), "none"))
         finally:
             xvfb.close()
-        cpu, peak = runner_game(build, work)
-        rows.append(("CPU for a whole scripted game, runner", f"{cpu:.1f} ms", "≤ 100 ms"))
-        rows.append(("peak memory, runner", f"{peak / 1024:.1f} MiB", ""))
+        game_cpu, floor_cpu, data = runner_game(build, programs)
+        row("CPU for a whole scripted game (20 questions answered, the summary, a name in the list), runner",
+            game_cpu, floor_cpu, "ms", "≤ 100 ms")
+        game_memory, floor_memory = runner_memory(build, data)
+        row("peak memory (VmHWM), runner", game_memory / 1024, floor_memory / 1024, "MiB", "")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"Machine: {machine()}")
     print()
-    print("| figure | measured | target |")
-    print("|---|---|---|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
+    print("| figure | KVIZOTEK | minimal program | ratio | target |")
+    print("|---|---|---|---|---|")
+    for r in rows:
+        print("| " + " | ".join(r) + " |")
     return 0
 
 

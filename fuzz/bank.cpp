@@ -18,7 +18,7 @@ struct NoMachine final : kvz::Platform {
   bool openGraphics() override { return true; }
   void closeGraphics() override {}
   void writeText(std::string_view) override {}
-  void waitPoint(const kvz::Screen&) override {}
+  void waitPoint(const kvz::Screen&, int64_t) override {}
   int64_t monotonicMs() override { return 0; }
   std::string pollKey() override { return {}; }
   int detectMouse() override { return 0; }

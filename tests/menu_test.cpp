@@ -248,6 +248,8 @@ class DisplayLog final : public Platform {
   explicit DisplayLog(const std::string& script) : inner_(headless::parseScript(script, "log").script) {}
   Program* program = nullptr;
   std::vector<std::string> events;
+  // Sees every wait point first, with the moment it is told to wake by.
+  std::function<void(const Program&, int64_t)> onWait;
   uint64_t versionAtLastWait = 0, versionAtText = 0;
 
   bool openGraphics() override {
@@ -260,11 +262,12 @@ class DisplayLog final : public Platform {
     versionAtText = s.version;
   }
   void writeText(std::string_view bytes) override { events.push_back("print " + std::string(bytes)); }
-  void waitPoint(const Screen& screen) override {
+  void waitPoint(const Screen& screen, int64_t wakeByMs) override {
     const char* e = screen.palette == startPalette ? "waits in own colours" : "waits in other colours";
     if (events.empty() || events.back() != e) events.push_back(e);
     versionAtLastWait = screen.version;
-    inner_.waitPoint(screen);
+    if (onWait) onWait(*program, wakeByMs);
+    inner_.waitPoint(screen, wakeByMs);
   }
   int64_t monotonicMs() override { return inner_.monotonicMs(); }
   std::string pollKey() override { return inner_.pollKey(); }
@@ -286,11 +289,12 @@ struct LoggedRun {
   int status = -1;
 };
 
-LoggedRun runLogged(const std::string& script) {
+LoggedRun runLogged(const std::string& script, const std::function<void(const Program&, int64_t)>& onWait = {}) {
   DataDir dir;
   const fs::path previous = fs::current_path();
   fs::current_path(dir.path());
   DisplayLog log(script);
+  log.onWait = onWait;
   auto program = std::make_unique<Program>(log);
   log.program = program.get();
   LoggedRun r;
@@ -368,6 +372,93 @@ TEST(WindowClose, MidGameKeepsANameEnteredEarlierInTheRun) {
   ranking::readRanking(saved, std::vector<uint8_t>(file.begin(), file.end()));
   ASSERT_EQ(saved.rankingCount, 1);
   EXPECT_EQ(saved.rankingLines[1], std::string("Ana") + char(45));
+}
+
+// Every kind of screen once, from the pointer pushed into the corner: the
+// list, the about screen, a game with its meter running, an answer, the game
+// broken off, the closing screen and its pause.
+const char* const walkThroughEveryScreen = R"(move -60 -60
+move 145 25
+click
+wait 800
+move 294 406
+click
+wait 800
+move -209 -406
+click
+wait 800
+move 319 323
+click
+wait 800
+move -481 -323
+click
+wait 2500
+move -32 174
+click
+wait 1500
+move 524 238
+click
+wait 1500
+move -240 -412
+click
+wait 2500
+key enter)";
+
+TEST(WaitPoints, AreToldTheNextTickOrThePauseEndAndOtherwiseWaitForInputAlone) {
+  struct Seen {
+    int64_t now, wakeBy;
+    bool tickOn, closing;
+  };
+  std::vector<Seen> seen;
+  const LoggedRun r = runLogged(walkThroughEveryScreen, [&](const Program& p, int64_t wakeBy) {
+    seen.push_back({p.device.platform.monotonicMs(), wakeBy, p.device.tick.enabled, p.kit.pointerFrozen});
+  });
+  ASSERT_EQ(r.status, 0);
+  ASSERT_TRUE(r.closingScreenShown);
+  int ticking = 0, closing = 0;
+  int64_t pauseEnd = -1;
+  for (const Seen& s : seen) {
+    if (s.tickOn) {
+      // A question's meter: at the latest when its next second is due.
+      ++ticking;
+      EXPECT_GE(s.wakeBy, s.now);
+      EXPECT_LE(s.wakeBy, s.now + 1000);
+    } else if (s.closing) {
+      // The closing screen: its pause ends 2 s after it is shown; then only a key or a click ends it.
+      if (pauseEnd < 0) pauseEnd = s.now + 2000;
+      ++closing;
+      EXPECT_EQ(s.wakeBy, s.now < pauseEnd ? pauseEnd : noDeadline) << "at " << s.now - (pauseEnd - 2000) << " ms";
+    } else {
+      EXPECT_EQ(s.wakeBy, noDeadline) << "at " << s.now << " ms";
+    }
+  }
+  EXPECT_GT(ticking, 100);
+  EXPECT_GT(closing, 200);
+}
+
+TEST(WaitPoints, EveryPixelDrawnSinceTheLastLiesInTheChangedRectangle) {
+  // A pixel outside it would stay stale on a backend that sends only that rectangle.
+  Screen before;
+  int checked = 0;
+  const LoggedRun r = runLogged(walkThroughEveryScreen, [&](const Program& p, int64_t) {
+    const Screen& now = p.device.screen;
+    const ScreenRect& c = now.changed;
+    if (now.palette != before.palette) {
+      EXPECT_EQ(c.x1, 0);
+      EXPECT_EQ(c.y1, 0);
+      EXPECT_EQ(c.x2, screenWidth - 1);
+      EXPECT_EQ(c.y2, screenHeight - 1);
+    }
+    for (int y = 0; y < screenHeight; ++y)
+      for (int x = 0; x < screenWidth; ++x)
+        if (now.at(x, y) != before.at(x, y)) {
+          ++checked;
+          ASSERT_TRUE(x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2) << x << "," << y << " after " << checked;
+        }
+    before = now;
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_GT(checked, 100000);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ fi
 shipped="C14.FNT PITANJA.DAT OPANAK.IMG MERAC.IMG"
 check "the launcher is in bin and executable" test -x "$root/bin/kvizotek"
 check "the program is in libexec/kvizotek" test -x "$root/libexec/kvizotek/kvizotek"
+no_symbols() { ! readelf -S "$1" | grep -qE '[.](symtab|debug_info)'; }
+check "the installed program is stripped" no_symbols "$root/libexec/kvizotek/kvizotek"
 for name in $shipped; do
   check "share/kvizotek/$name is the built data file" same "$root/share/kvizotek/$name" "$build/data/$name"
 done

@@ -16,7 +16,7 @@ bool setGraphicsMode(Device& d) {
   if (!d.platform.openGraphics()) return false;
   display::clearScreen(d.screen);
   d.screen.palette = standardPalette;
-  ++d.screen.version;
+  display::markChanged(d.screen, 0, 0, screenWidth - 1, screenHeight - 1);
   return true;
 }
 
@@ -24,14 +24,18 @@ void setTextMode(Device& d) { d.platform.closeGraphics(); }
 
 void printText(Device& d, const std::string& bytes) { d.platform.writeText(bytes); }
 
-void waitPoint(Device& d) {
-  d.platform.waitPoint(d.screen);
+void waitPoint(Device& d, int64_t wakeByMs) {
+  if (d.tick.enabled) wakeByMs = std::min(wakeByMs, d.tick.nextDueMs);
+  d.platform.waitPoint(d.screen, wakeByMs);
+  d.screen.changed = {};
   // Ticks run here, between whole operations of the main flow, never nested.
   while (d.tick.enabled && d.platform.monotonicMs() >= d.tick.nextDueMs) {
     d.tick.nextDueMs += 1000;
     if (d.tick.handler) d.tick.handler();
   }
 }
+
+int64_t monotonicMs(Device& d) { return d.platform.monotonicMs(); }
 
 void armSecondTick(Device& d, std::function<void()> handler) {
   d.tick.handler = std::move(handler);
@@ -148,13 +152,14 @@ std::optional<std::string> findDataFile(const std::string& dir, const std::strin
 std::optional<std::vector<uint8_t>> readDataFile(const std::string& dir, const std::string& name) {
   const auto path = findDataFile(dir, name);
   if (!path) return std::nullopt;
+  // The whole file in one read, into a buffer of its size.
   std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
   // No data file of the program is anywhere near this; a larger one is not its own.
   if (size < 0 || static_cast<uintmax_t>(size) > dataFileByteLimit) return std::nullopt;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
+  if (!in.seekg(0)) return std::nullopt;
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
   return bytes;
 }
@@ -164,8 +169,9 @@ bool loadPictureFile(const std::string& dir, const std::string& name, ImageBuffe
   if (!file) return false;
   const planar::PictureFileResult picture = planar::parsePictureFile(*file);
   if (!picture.error.empty() || picture.image.size() > buffer.bytes.size()) return false;
-  // An image cut short would be completed by whatever the buffer held before.
-  if (!planar::decode(picture.image.data(), picture.image.size())) return false;
+  // An image cut short would be completed by whatever the buffer held
+  // before; its size words tell, without decoding it (putImage does that).
+  if (!planar::whole(picture.image.data(), picture.image.size())) return false;
   std::copy(picture.image.begin(), picture.image.end(), buffer.bytes.begin());
   return true;
 }

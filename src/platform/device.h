@@ -58,8 +58,12 @@ void setTextMode(Device& d);
 void printText(Device& d, const std::string& bytes);
 
 // The start of one pass of a wait loop: the backend's wait point, then every
-// tick now due.
-void waitPoint(Device& d);
+// tick now due. A loop that waits for a moment rather than for input hands
+// that moment (on the monotonicMs clock) as wakeByMs; the next due tick is
+// added here.
+void waitPoint(Device& d, int64_t wakeByMs = noDeadline);
+// Milliseconds on the clock of the tick and of wakeByMs.
+int64_t monotonicMs(Device& d);
 
 void armSecondTick(Device& d, std::function<void()> handler);
 void enableSecondTick(Device& d);

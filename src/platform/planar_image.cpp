@@ -22,12 +22,15 @@ std::vector<uint8_t> encode(int width, int height, const uint8_t* pixels) {
   return out;
 }
 
+bool whole(const uint8_t* data, size_t size) {
+  return size >= 4 && imageBytes(data[0] | (data[1] << 8), data[2] | (data[3] << 8)) <= size;
+}
+
 std::optional<Pixels> decode(const uint8_t* data, size_t size) {
-  if (size < 4) return std::nullopt;
+  if (!whole(data, size)) return std::nullopt;
   Pixels p;
   p.width = data[0] | (data[1] << 8);
   p.height = data[2] | (data[3] << 8);
-  if (imageBytes(p.width, p.height) > size) return std::nullopt;
   const size_t slice = sliceBytes(p.width);
   p.indices.assign(static_cast<size_t>(p.width) * p.height, 0);
   for (int y = 0; y < p.height; ++y) {

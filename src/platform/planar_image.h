@@ -20,6 +20,8 @@ struct Pixels {
   int height = 0;
   std::vector<uint8_t> indices;  // row-major
 };
+// Whether data holds the whole image its size words claim.
+bool whole(const uint8_t* data, size_t size);
 // The image at the start of data; none when data is shorter than it claims.
 std::optional<Pixels> decode(const uint8_t* data, size_t size);
 

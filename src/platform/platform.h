@@ -3,6 +3,7 @@
 // headless runner with virtual time.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ struct Screen;
 // the process is asked to end); the program entry catches it and takes the
 // window-close path.
 struct WindowClosed {};
+
+// A wait point's wakeByMs when only input can end the wait.
+inline constexpr int64_t noDeadline = std::numeric_limits<int64_t>::max();
 
 struct MonthDay {
   int month = 1;  // 1..12
@@ -34,7 +38,16 @@ class Platform {
   // Called once at the start of every pass of every wait loop: the place
   // where time moves, input is pumped, the screen is presented and the
   // processor is given back. May throw WindowClosed.
-  virtual void waitPoint(const Screen& screen) = 0;
+  //
+  // wakeByMs, on the monotonicMs clock, is the moment by which the call must
+  // return even when no input comes: the next due tick or the end of a pause
+  // the program is waiting for; noDeadline when it waits for input alone. A
+  // backend that sleeps may sleep until input arrives or that moment,
+  // whichever is first; one with its own time (the runner) may ignore it.
+  // screen.changed is the rectangle drawn since the previous wait point
+  // (cleared after this call returns): a backend that presents later must
+  // keep its own union of these.
+  virtual void waitPoint(const Screen& screen, int64_t wakeByMs) = 0;
   // Milliseconds on the clock that drives the one-second tick.
   virtual int64_t monotonicMs() = 0;
 

@@ -14,16 +14,31 @@ void plot(Screen& s, int x, int y, int colour) {
   if (onScreen(x, y)) s.pixels[static_cast<size_t>(y) * screenWidth + x] = static_cast<uint8_t>(colour & 15);
 }
 
+void markWhole(Screen& s) { markChanged(s, 0, 0, screenWidth - 1, screenHeight - 1); }
+
 }  // namespace
+
+ScreenRect unite(const ScreenRect& a, const ScreenRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+void markChanged(Screen& s, int x1, int y1, int x2, int y2) {
+  ++s.version;
+  const ScreenRect drawn{std::max(std::min(x1, x2), 0), std::max(std::min(y1, y2), 0),
+                         std::min(std::max(x1, x2), screenWidth - 1), std::min(std::max(y1, y2), screenHeight - 1)};
+  if (!drawn.empty()) s.changed = unite(s.changed, drawn);
+}
 
 void clearScreen(Screen& s) {
   s.pixels.fill(0);
-  ++s.version;
+  markWhole(s);
 }
 
 void setPixel(Screen& s, int x, int y, int colour) {
   plot(s, x, y, colour);
-  ++s.version;
+  markChanged(s, x, y, x, y);
 }
 
 int getPixel(const Screen& s, int x, int y) { return onScreen(x, y) ? s.at(x, y) : 0; }
@@ -41,7 +56,7 @@ void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour, uint16_t st
     if (e2 >= dy) err += dy, x += sx;
     if (e2 <= dx) err += dx, y += sy;
   }
-  ++s.version;
+  markChanged(s, x1, y1, x2, y2);
 }
 
 void drawBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
@@ -58,7 +73,7 @@ void fillBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
   for (int y = top; y <= bottom; ++y)
     std::fill(s.pixels.begin() + y * screenWidth + left, s.pixels.begin() + y * screenWidth + right + 1,
               static_cast<uint8_t>(colour & 15));
-  ++s.version;
+  markChanged(s, left, top, right, bottom);
 }
 
 bool captureImage(const Screen& s, int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
@@ -82,14 +97,14 @@ bool putImage(Screen& s, int x, int y, const ImageBuffer& buffer) {
   for (int row = 0; row < image->height; ++row)
     std::copy_n(image->indices.begin() + static_cast<long>(row) * image->width, image->width,
                 s.pixels.begin() + (y + row) * screenWidth + x);
-  ++s.version;
+  markChanged(s, x, y, x + image->width - 1, y + image->height - 1);
   return true;
 }
 
 void setPaletteColour(Screen& s, int index, int red, int green, int blue) {
   if (index < 0 || index > 15) return;
   s.palette[index] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63), static_cast<uint8_t>(blue & 63)};
-  ++s.version;
+  markWhole(s);
 }
 
 }  // namespace kvz::display

@@ -14,12 +14,22 @@ namespace kvz {
 inline constexpr int screenWidth = 640;
 inline constexpr int screenHeight = 480;
 
+// An inclusive rectangle of screen pixels; empty while x1 > x2.
+struct ScreenRect {
+  int x1 = screenWidth, y1 = screenHeight, x2 = -1, y2 = -1;
+  bool empty() const { return x1 > x2 || y1 > y2; }
+};
+
 struct Screen {
   std::array<uint8_t, screenWidth * screenHeight> pixels{};
   Palette palette = standardPalette;
   // Raised by every change of pixels or palette, so a backend presents only
   // when something changed.
   uint64_t version = 0;
+  // Every pixel changed since the backend last took it lies inside; a
+  // palette change covers the whole screen. Lets a backend convert and send
+  // only what changed.
+  ScreenRect changed;
 
   uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * screenWidth + x]; }
 };
@@ -33,6 +43,12 @@ struct ImageBuffer {
 inline constexpr uint16_t solidLine = 0xFFFF;
 
 namespace display {
+
+// Notes a drawing of the inclusive rectangle (clipped to the screen): raises
+// the version and widens the changed rectangle.
+void markChanged(Screen& s, int x1, int y1, int x2, int y2);
+// The smallest rectangle holding both.
+ScreenRect unite(const ScreenRect& a, const ScreenRect& b);
 
 void clearScreen(Screen& s);
 void setPixel(Screen& s, int x, int y, int colour);

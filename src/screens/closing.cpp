@@ -9,6 +9,12 @@ namespace kvz::screens {
 namespace {
 
 constexpr float secondsPerDay = 86400.0f;
+constexpr float pauseSeconds = 2.0f;
+constexpr int64_t pauseMs = 2000;
+// Once the pause's moment has passed on the tick's clock, the time of day
+// (a single-precision value, a clock of its own) may lag a few hundredths;
+// it is looked at this often until it agrees.
+constexpr int64_t lagPollMs = 10;
 constexpr int warningX = 130, warningY = 240;
 constexpr int warningColour = 12, screenColour = 0;
 
@@ -43,9 +49,11 @@ void showClosingScreen(Device& d, Kit& kit, bool listNotWritten) {
                  warningColour, screenColour);
   // The pause reads nothing, so keys typed meanwhile stay waiting.
   const float start = platform::secondsSinceMidnight(d);
-  const float end = start + 2.0f;
+  const float end = start + pauseSeconds;
+  const int64_t pauseEndMs = platform::monotonicMs(d) + pauseMs;
   for (;;) {
-    platform::waitPoint(d);
+    const int64_t now = platform::monotonicMs(d);
+    platform::waitPoint(d, now < pauseEndMs ? pauseEndMs : now + lagPollMs);
     if (pauseOver(start, end, platform::secondsSinceMidnight(d))) break;
   }
   for (;;) {

@@ -3,8 +3,10 @@
 
 Screens the real window shows are compared pixel for pixel with what the
 scripted runner draws for the same steps, so the two backends are held to one
-picture. Also checks that closing the window and SIGTERM, SIGHUP or SIGQUIT in the middle
-of a game end the program with status 0 and the ranking list intact.
+picture, also after pointer moves that send only what they changed. Also
+checks that closing the window and SIGTERM, SIGHUP or SIGQUIT in the middle of
+a game end the program with status 0 and the ranking list intact, and that
+sounds play whole with the sound device closed between them.
 """
 import argparse
 import os
@@ -204,6 +206,12 @@ move 294 406
 click
 wait 800
 shot menu.png
+move -300 -200
+move 250 100
+move -380 -300
+move 600 400
+move -170 0
+shot zigzag.png
 move -371 -406
 click
 wait 1000
@@ -223,6 +231,11 @@ wait 2000
 key enter
 """
 
+# The loss buzz, 30 tones of 0.1 clock tick, at 44100 samples a second (the
+# melody is longer).
+SHORTEST_SOUND_SAMPLES = int(30 * 0.1 / 18.2 * 44100)
+# The pointer's stops in the zigzag, ending where it began.
+ZIGZAG = ((139, 231), (389, 331), (9, 31), (609, 431), (439, 431))
 MENU_BAR = (0, 0, WIDTH, 46)
 OPANCI = (527, 5, 101, 110)
 COUNTERS = (527, 125, 101, 200)
@@ -261,6 +274,12 @@ def walk(display, args, work):
     check.same(display, "list.png", "ranking list")
     display.xdotool("mousemove", 439, 431, "click", 1)
     check.same(display, "menu.png", "menu after the list")
+    # Each move sends only the rectangle it changed; together they must
+    # leave the same picture as the runner's whole screen.
+    for x, y in ZIGZAG:
+        display.xdotool("mousemove", x, y)
+        time.sleep(0.05)
+    check.same(display, "zigzag.png", "menu after pointer moves sent in parts")
     display.xdotool("mousemove", 68, 25, "click", 1)
     check.same(display, "question.png", "game: menu bar", MENU_BAR)
     before = check.same(display, "question.png", "game: both opanci", OPANCI)
@@ -312,6 +331,10 @@ def larger_desktop(args, work):
                        capture_output=True)
         # Once full screen is there: the pointer under the mouse, where the title puts it.
         check.same(display, "title.png", "title in full screen on a larger desktop", frame=full)
+        # Pointer moves send only what they changed, scaled by two.
+        for x, y in ZIGZAG:
+            display.xdotool("mousemove", 2 * x, 2 * y)
+            time.sleep(0.05)
         display.xdotool("mousemove", 2 * 300, 2 * 200)
         display.xdotool("mousemove", 2 * 319 + 1, 2 * 239 + 1)
         check.same(display, "middle.png", "full screen on a larger desktop", frame=full)
@@ -402,6 +425,64 @@ def latin_letters_in_the_name(display, args, work):
     print(f"ok: on the terminal at most one short line: {lines}")
 
 
+def sound_thread(game):
+    """Whether the game's sound device is open: SDL runs a thread for it."""
+    for task in os.listdir(f"/proc/{game.process.pid}/task"):
+        try:
+            with open(f"/proc/{game.process.pid}/task/{task}/comm") as f:
+                if f.read().startswith("SDLAudio"):
+                    return True
+        except FileNotFoundError:
+            pass
+    return False
+
+
+def until(condition, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if condition():
+            return True
+        time.sleep(0.005)
+    return False
+
+
+def sounds(display, args, work):
+    """Each sound is played whole, the sound device closes once it has, and
+    the next sound opens it again. SDL's disk driver writes what the device
+    plays to a file, anew at each opening. The first answer is clicked until
+    a sound comes: the loss buzz at the third miss; the second is the buzz at
+    the sixth, or the melody after the last question."""
+    data_dir = make_data_dir(work, "sounds", args.data)
+    played = os.path.join(data_dir, "played.raw")
+    game = Game(display, args.game, data_dir, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": played})
+    time.sleep(1)
+    for x, y in ((0, 0), (300, 200), (0, 0)):
+        display.xdotool("mousemove", x, y)
+        time.sleep(0.2)
+    display.xdotool("mousemove", 68, 25, "click", 1)
+    time.sleep(1)
+    for sound in ("first", "second"):
+        for _ in range(20):
+            display.xdotool("mousemove", 36, 197, "click", 1)
+            if until(lambda: sound_thread(game), 0.5):
+                break
+            display.xdotool("mousemove", 553, 411, "click", 1)
+            if until(lambda: sound_thread(game), 0.5):
+                break
+        else:
+            raise Failure(f"no {sound} sound was played")
+        if not until(lambda: not sound_thread(game), 3):
+            raise Failure(f"the sound device stayed open after the {sound} sound")
+        with open(played, "rb") as f:
+            samples = f.read()
+        heard = sum(1 for k in range(0, len(samples) - 1, 2) if samples[k] or samples[k + 1])
+        if heard < SHORTEST_SOUND_SAMPLES:
+            raise Failure(f"the {sound} sound was cut short: {heard} samples")
+        print(f"ok: the {sound} sound played whole ({heard} samples), then the device closed")
+    game.process.terminate()
+    game.wait_end()
+
+
 def expect_ranking(data_dir, when):
     with open(os.path.join(data_dir, "lista.dat"), "rb") as f:
         if f.read() != ranking_file():
@@ -453,6 +534,7 @@ def main():
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             interrupted(display, args, work, f"{sig.name} in a game", lambda g, sig=sig: g.process.send_signal(sig))
+        sounds(display, args, work)
         display_lost(args, work)
     except Failure as failure:
         print(f"FAILED: {failure} (files in {work})")

@@ -38,7 +38,7 @@ void HeadlessPlatform::writeText(std::string_view bytes) {
   std::fflush(stdout);
 }
 
-void HeadlessPlatform::waitPoint(const Screen& screen) {
+void HeadlessPlatform::waitPoint(const Screen& screen, int64_t /*wakeByMs*/) {
   lastWaitPoint_ = realTimeMs();
   if (waitLeftMs_ > 0) {
     const int64_t step = std::min<int64_t>(10, waitLeftMs_);

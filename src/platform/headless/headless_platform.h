@@ -20,7 +20,8 @@ class HeadlessPlatform final : public Platform {
   bool openGraphics() override;
   void closeGraphics() override {}
   void writeText(std::string_view bytes) override;
-  void waitPoint(const Screen& screen) override;
+  // Virtual time moves only with the script's waits, so wakeByMs is not needed.
+  void waitPoint(const Screen& screen, int64_t wakeByMs) override;
   int64_t monotonicMs() override { return virtualMs_; }
   std::string pollKey() override;
   int detectMouse() override { return script_.noMouse ? 0 : 2; }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/screen.h"
@@ -22,6 +23,16 @@ namespace kvz::sdl {
 namespace {
 
 constexpr uint64_t clickLatchMs = 250;
+// How long after its last queued sample the sound device is kept open, so
+// that what the driver still holds is heard before the device closes.
+constexpr int64_t audioTailMs = 100;
+
+int64_t monotonicUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 constexpr const char* windowTitle = "КВИЗОТЕК";  // UTF-8, as the desktop entry names it
 
 // What the program does when the X display goes away. Xlib calls its
@@ -82,7 +93,7 @@ std::string keyBytes(SDL_Keycode key) {
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
-  // For the benchmarks: the monotonic time of every presented frame.
+  // For the benchmarks: a line for every presented frame.
   if (const char* log = std::getenv("KVIZOTEK_PRESENT_LOG")) presentLog_ = std::fopen(log, "w");
   for (int sig : {SIGHUP, SIGQUIT}) std::signal(sig, endAsTerminated);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -208,6 +219,15 @@ void SdlPlatform::windowedSize(int& w, int& h) const {
 void SdlPlatform::pumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_MOUSEMOTION) {
+      motionSinceFrame_ = true;
+      freshInput_ = true;
+    } else if (e.type == SDL_QUIT || e.type == SDL_WINDOWEVENT || e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT ||
+               e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+      otherInputSinceFrame_ = true;
+      freshInput_ = true;
+      if (presentLog_ && pressArrivedUs_ == 0 && e.type != SDL_WINDOWEVENT) pressArrivedUs_ = monotonicUs();
+    }
     switch (e.type) {
       case SDL_QUIT: closeRequested_ = true; break;
       case SDL_WINDOWEVENT:
@@ -273,32 +293,46 @@ void SdlPlatform::pumpEvents() {
 
 void SdlPlatform::present(const Screen& screen) {
   if (!texture_) return;
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    const Rgb6 c = screen.palette[i];
-    colours[i] = 0xFF000000u | (uint32_t{expand6to8(c.r)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.b);
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < screenHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-      const uint8_t* src = screen.pixels.data() + static_cast<size_t>(y) * screenWidth;
-      for (int x = 0; x < screenWidth; ++x) row[x] = colours[src[x] & 15];
+  // A fresh window, an exposed or resized one and the switch to full screen
+  // need the whole picture; otherwise only what was drawn is converted.
+  const bool whole = exposed_ || fullscreenPending_ || presentedVersion_ == ~0ULL;
+  const ScreenRect r = whole ? ScreenRect{0, 0, screenWidth - 1, screenHeight - 1} : unpresented_;
+  if (!r.empty()) {
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) {
+      const Rgb6 c = screen.palette[i];
+      colours[i] = 0xFF000000u | (uint32_t{expand6to8(c.r)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.b);
     }
-    SDL_UnlockTexture(texture_);
+    const SDL_Rect area{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &area, &pixels, &pitch) == 0) {
+      for (int y = 0; y < area.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+        const uint8_t* src = screen.pixels.data() + static_cast<size_t>(r.y1 + y) * screenWidth + r.x1;
+        for (int x = 0; x < area.w; ++x) row[x] = colours[src[x] & 15];
+      }
+      SDL_UnlockTexture(texture_);
+    }
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (whole || !presentPart(r)) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
   presentedVersion_ = screen.version;
+  unpresented_ = {};
   exposed_ = false;
+  motionSinceFrame_ = otherInputSinceFrame_ = false;
   if (presentLog_) {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    std::fprintf(presentLog_, "%lld.%06ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+    // The moment, the pixels converted, and how long the press or key it shows waited (-1: none).
+    const int64_t t = monotonicUs();
+    std::fprintf(presentLog_, "%lld.%06lld %d %lld\n", static_cast<long long>(t / 1000000),
+                 static_cast<long long>(t % 1000000), r.empty() ? 0 : (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1),
+                 static_cast<long long>(pressArrivedUs_ ? t - pressArrivedUs_ : -1));
     std::fflush(presentLog_);
+    pressArrivedUs_ = 0;
   }
   if (fullscreenPending_) {
     fullscreenPending_ = false;
@@ -308,27 +342,68 @@ void SdlPlatform::present(const Screen& screen) {
   lastPresentMs_ = SDL_GetTicks64();
 }
 
-void SdlPlatform::waitPoint(const Screen& screen) {
-  // A press seen by the previous pass has been delivered.
-  if (leftPressSeen_) leftPressPending_ = leftPressSeen_ = false;
+bool SdlPlatform::presentPart(const ScreenRect& r) {
+  if (r.empty()) return true;
+  // The processor's renderer draws into the window's own surface, which
+  // keeps the rest of the picture, and a whole-number scale maps every
+  // pixel to the same block whatever rectangle it is copied in; the
+  // graphics card's back buffer keeps nothing, and a fractional scale
+  // rounds a part's edges differently from the whole.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
+  const int scale = std::min(outW / screenWidth, outH / screenHeight);
+  if (scale < 1 || (outW != screenWidth * scale && outH != screenHeight * scale)) return false;
+  const SDL_Rect area{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
+  if (SDL_RenderCopy(renderer_, texture_, &area, &area) != 0 || SDL_RenderFlush(renderer_) != 0) return false;
+  // The window area it went to, a pixel wider all round than the exact
+  // blocks so that the bars' rounding cannot leave an edge unsent; what
+  // lies around is the current picture too.
+  const int left = (outW - screenWidth * scale) / 2, top = (outH - screenHeight * scale) / 2;
+  const int x1 = std::max(left + r.x1 * scale - 1, 0), y1 = std::max(top + r.y1 * scale - 1, 0);
+  const int x2 = std::min(left + (r.x2 + 1) * scale + 1, outW), y2 = std::min(top + (r.y2 + 1) * scale + 1, outH);
+  const SDL_Rect sent{x1, y1, x2 - x1, y2 - y1};
+  return SDL_UpdateWindowSurfaceRects(window_, &sent, 1) == 0;
+}
+
+void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
+  // A press seen by the previous pass has been delivered; if the button is
+  // already up, the next pass sees it released.
+  if (leftPressSeen_) {
+    leftPressPending_ = leftPressSeen_ = false;
+    if (!(buttons_ & 1)) freshInput_ = true;
+  }
   pumpEvents();
   if (closeRequested_) throw WindowClosed{};
-  const bool changed = screen.version != presentedVersion_ || exposed_;
-  uint64_t now = SDL_GetTicks64();
-  // Input wakes the wait at once; the timeout only bounds how late a tick
-  // or a clock the program watches is seen.
-  int sleepMs = 50;
-  if (changed) {
-    const uint64_t due = lastPresentMs_ + static_cast<uint64_t>(refreshIntervalMs_);
-    if (now >= due) {
+  unpresented_ = display::unite(unpresented_, screen.changed);
+  const int64_t now = monotonicMs();
+  int64_t wakeAt = std::min(wakeByMs, settleAudio(now));
+  // A quick click is held for the program only until it is more than
+  // clickLatchMs old: the first millisecond after that, the hold is gone.
+  if (leftPressPending_ && !(buttons_ & 1))
+    wakeAt = std::min(wakeAt, static_cast<int64_t>(leftPressMs_ + clickLatchMs) + 1);
+  if (screen.version != presentedVersion_ || exposed_) {
+    // Pointer motion comes in storms, so its frames are held to one a
+    // refresh; a frame for anything else shows at once.
+    const int64_t due = static_cast<int64_t>(lastPresentMs_) + refreshIntervalMs_;
+    if (motionSinceFrame_ && !otherInputSinceFrame_ && now < due)
+      wakeAt = std::min(wakeAt, due);
+    else
       present(screen);
+  }
+  // Give the processor back until input arrives or the next moment the
+  // program or this backend waits for, unless input is already waiting.
+  if (!freshInput_) {
+    if (wakeAt == noDeadline) {
+      SDL_WaitEvent(nullptr);
     } else {
-      sleepMs = static_cast<int>(due - now);
+      const int64_t ms = wakeAt - monotonicMs();
+      if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, std::numeric_limits<int>::max())));
     }
   }
-  // Give the processor back until input arrives or the next frame is due.
-  SDL_WaitEventTimeout(nullptr, sleepMs);
   pumpEvents();
+  freshInput_ = false;
   if (closeRequested_) throw WindowClosed{};
 }
 
@@ -400,9 +475,24 @@ void SdlPlatform::openAudio() {
   SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
+int64_t SdlPlatform::settleAudio(int64_t now) {
+  if (audioDevice_ == 0) return noDeadline;
+  const auto silentFrom = static_cast<int64_t>(audioEndMs_) + audioTailMs;
+  if (now < silentFrom) return silentFrom;
+  if (SDL_GetQueuedAudioSize(audioDevice_) > 0) return now + audioTailMs;
+  // A paused device still wakes its thread for every buffer of silence and
+  // keeps streaming it; a closed one costs nothing, and the next sound opens
+  // it again.
+  SDL_CloseAudioDevice(audioDevice_);
+  audioDevice_ = 0;
+  audioTried_ = false;
+  return noDeadline;
+}
+
 void SdlPlatform::sound(int hz, double ms) {
   if (!audioTried_) openAudio();
   if (audioDevice_ == 0 || ms <= 0) return;
+  audioEndMs_ = std::max(audioEndMs_, static_cast<double>(monotonicMs())) + ms;
   const double exact = ms * audioRate_ / 1000.0 + sampleCarry_;
   const auto count = static_cast<size_t>(exact);
   sampleCarry_ = exact - static_cast<double>(count);

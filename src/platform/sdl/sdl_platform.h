@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/screen.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,7 +24,7 @@ class SdlPlatform final : public Platform {
   bool openGraphics() override;
   void closeGraphics() override;
   void writeText(std::string_view bytes) override;
-  void waitPoint(const Screen& screen) override;
+  void waitPoint(const Screen& screen, int64_t wakeByMs) override;
   int64_t monotonicMs() override;
   std::string pollKey() override;
   int detectMouse() override { return 2; }
@@ -41,6 +42,12 @@ class SdlPlatform final : public Platform {
  private:
   void pumpEvents();
   void present(const Screen& screen);
+  // Sends the converted rectangle to the window alone, when that gives the
+  // same picture as a whole frame; false when it does not.
+  bool presentPart(const ScreenRect& r);
+  // Closes the sound device once everything queued has played; the moment
+  // to look again, or noDeadline.
+  int64_t settleAudio(int64_t now);
   void toggleFullScreen();
   void openAudio();
   void windowedSize(int& w, int& h) const;
@@ -49,11 +56,13 @@ class SdlPlatform final : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   uint64_t presentedVersion_ = ~0ULL;
+  ScreenRect unpresented_;  // drawn since the last frame
   bool exposed_ = true;
   uint64_t lastPresentMs_ = 0;
   int refreshIntervalMs_ = 16;
   int desktopW_ = 0, desktopH_ = 0;
   FILE* presentLog_ = nullptr;
+  int64_t pressArrivedUs_ = 0;  // for the log: when the first press or key of a frame came
   bool fullscreenPending_ = false;  // switched to after the first frame
 
   std::deque<std::string> keys_;
@@ -68,12 +77,20 @@ class SdlPlatform final : public Platform {
   bool leftPressSeen_ = false;
   uint64_t leftPressMs_ = 0;
   bool closeRequested_ = false;
+  // Input has arrived that no pass of the program has followed yet, so the
+  // next wait point must not sleep.
+  bool freshInput_ = false;
+  // What arrived since the last frame: pointer motion alone is held to the
+  // refresh rate, anything else shows at once.
+  bool motionSinceFrame_ = false;
+  bool otherInputSinceFrame_ = false;
 
   uint32_t audioDevice_ = 0;
   bool audioTried_ = false;
   int audioRate_ = 44100;
   double sampleCarry_ = 0;
   double phase_ = 0;
+  double audioEndMs_ = 0;  // when everything queued will have played
 };
 
 }  // namespace kvz::sdl
