@@ -83,9 +83,9 @@ TEST(WebButtons, AQuickClickCountsOnceAndAnUnreadOneIsForgotten) {
   // once.
   web::button(in, 1, true, 1000);
   web::button(in, 1, false, 1010);
-  web::passStarts(in);
+  EXPECT_FALSE(web::passStarts(in));
   EXPECT_EQ(web::readButtons(in, 1020), 1);
-  web::passStarts(in);
+  EXPECT_TRUE(web::passStarts(in));  // the release is there to be seen at once
   EXPECT_EQ(web::readButtons(in, 1070), 0);
   // A click nobody looked at for longer than the latch is gone.
   web::button(in, 1, true, 2000);

@@ -222,7 +222,7 @@ mergeInto(LibraryManager.library, {
         clearTimeout(timer);
         wakeUp();
       };
-      timer = setTimeout(KVZ.wakeUp, ms);
+      if (ms >= 0) timer = setTimeout(KVZ.wakeUp, ms);
     });
   },
 

@@ -34,7 +34,9 @@ void kvz_page_write_text(const char* bytes, int length);
 // 640x480 pixels, 4 bytes each (R, G, B, A), of which the rectangle at
 // (x, y), w by h, has changed.
 void kvz_page_present(const uint32_t* rgba, int x, int y, int w, int h);
-// Gives the browser its thread back until an event arrives or ms pass.
+// Gives the browser its thread back until an event arrives or ms pass
+// (page_wait_for_input: until an event arrives).
+enum { page_wait_for_input = -1 };
 void kvz_page_wait(int ms);
 // Takes the next event off the page's queue; page_event_none when empty.
 int kvz_page_next_event(int* fields, char* text, int capacity);

@@ -134,8 +134,10 @@ int readButtons(WebInput& in, double nowMs) {
   return state;
 }
 
-void passStarts(WebInput& in) {
-  if (in.leftPressSeen) in.leftPressPending = in.leftPressSeen = false;
+bool passStarts(WebInput& in) {
+  if (!in.leftPressSeen) return false;
+  in.leftPressPending = in.leftPressSeen = false;
+  return !(in.buttons & 1);
 }
 
 }  // namespace kvz::web

@@ -53,8 +53,9 @@ void pointerPlaced(WebInput& in, int x, int y);
 void button(WebInput& in, int bit, bool down, double nowMs);
 int readButtons(WebInput& in, double nowMs);
 // At the start of every wait pass: a press seen by the previous pass has
-// been delivered.
-void passStarts(WebInput& in);
+// been delivered. True when the button was already up by then, so that the
+// program has a release to see at once.
+bool passStarts(WebInput& in);
 
 }  // namespace web
 }  // namespace kvz

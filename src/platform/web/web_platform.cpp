@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/web/page.h"
 
 namespace kvz::web {
 namespace {
 
-// A changed picture is shown at most once a display frame; with nothing
-// happening the wait sleeps this long before the program looks at its
-// clocks again.
+// A changed picture is shown at most once a display frame.
 constexpr double frameMs = 1000.0 / 60;
-constexpr int idleWaitMs = 50;
 // Room for the browser's longest key name.
 constexpr int keyNameCapacity = 64;
 
@@ -21,6 +19,7 @@ constexpr int keyNameCapacity = 64;
 bool WebPlatform::openGraphics() {
   graphics_ = kvz_page_show_picture() != 0;
   presentedVersion_ = ~0ULL;
+  unpresented_ = ScreenRect{0, 0, screenWidth - 1, screenHeight - 1};
   return graphics_;
 }
 
@@ -52,28 +51,13 @@ void WebPlatform::pumpEvents() {
 }
 
 void WebPlatform::present(const Screen& screen) {
-  // Only the rectangle that changed is handed over, so that the browser
-  // repaints no more of the page than that.
-  int left = 0, top = 0, right = screenWidth - 1, bottom = screenHeight - 1;
-  if (screen.palette == shownPalette_) {
-    top = screenHeight;
-    bottom = -1;
-    left = screenWidth;
-    right = -1;
-    for (int y = 0; y < screenHeight; ++y) {
-      const size_t row = static_cast<size_t>(y) * screenWidth;
-      for (int x = 0; x < screenWidth; ++x) {
-        if (screen.pixels[row + x] == shownPixels_[row + x]) continue;
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, x);
-        right = std::max(right, x);
-      }
-    }
-  }
   presentedVersion_ = screen.version;
   lastPresentMs_ = kvz_page_now_ms();
-  if (bottom < top) return;
+  // Only the rectangle that changed is converted and handed over, so that
+  // the browser repaints no more of the page than that.
+  const ScreenRect r = unpresented_;
+  unpresented_ = ScreenRect{};
+  if (r.empty()) return;
   // Canvas pixels are bytes R, G, B, A in memory order.
   std::array<uint32_t, 16> colours{};
   constexpr uint32_t opaque = 0xFF000000u;
@@ -81,31 +65,37 @@ void WebPlatform::present(const Screen& screen) {
     const Rgb6 c = screen.palette[i];
     colours[i] = opaque | (uint32_t{expand6to8(c.b)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.r);
   }
-  for (int y = top; y <= bottom; ++y) {
+  for (int y = r.y1; y <= r.y2; ++y) {
     const size_t row = static_cast<size_t>(y) * screenWidth;
-    for (int x = left; x <= right; ++x) rgba_[row + x] = colours[screen.pixels[row + x] & 15];
+    for (int x = r.x1; x <= r.x2; ++x) rgba_[row + x] = colours[screen.pixels[row + x] & 15];
   }
-  kvz_page_present(rgba_.data(), left, top, right - left + 1, bottom - top + 1);
-  shownPixels_ = screen.pixels;
-  shownPalette_ = screen.palette;
+  kvz_page_present(rgba_.data(), r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
 }
 
-void WebPlatform::waitPoint(const Screen& screen) {
-  passStarts(input_);
+void WebPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
+  // A press delivered with the button already up: the next pass must see it
+  // released without waiting for more input.
+  const bool releaseWaiting = passStarts(input_);
   pumpEvents();
   if (closeRequested_) throw WindowClosed{};
-  int sleepMs = idleWaitMs;
+  unpresented_ = display::unite(unpresented_, screen.changed);
+  int64_t wakeAt = wakeByMs;
   if (graphics_ && screen.version != presentedVersion_) {
     const double due = lastPresentMs_ + frameMs;
-    const double now = kvz_page_now_ms();
-    if (now >= due) {
+    if (kvz_page_now_ms() >= due)
       present(screen);
-    } else {
-      sleepMs = static_cast<int>(std::ceil(due - now));
-    }
+    else
+      wakeAt = std::min(wakeAt, static_cast<int64_t>(std::ceil(due)));
   }
-  // Input wakes the wait at once; the time-out only bounds how late a tick
-  // or a clock the program watches is seen.
+  // Give the browser its thread back until input arrives or the next moment
+  // the program waits for (none: input alone ends the wait).
+  int sleepMs = page_wait_for_input;
+  if (releaseWaiting) {
+    sleepMs = 0;
+  } else if (wakeAt != noDeadline) {
+    const int64_t ms = wakeAt - monotonicMs();
+    sleepMs = static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
+  }
   kvz_page_wait(sleepMs);
   pumpEvents();
   if (closeRequested_) throw WindowClosed{};

@@ -18,7 +18,7 @@ class WebPlatform final : public Platform {
   bool openGraphics() override;
   void closeGraphics() override;
   void writeText(std::string_view bytes) override;
-  void waitPoint(const Screen& screen) override;
+  void waitPoint(const Screen& screen, int64_t wakeByMs) override;
   int64_t monotonicMs() override;
   std::string pollKey() override;
   int detectMouse() override { return 2; }
@@ -39,9 +39,8 @@ class WebPlatform final : public Platform {
   uint64_t presentedVersion_ = ~0ULL;
   double lastPresentMs_ = -1e9;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(screenWidth) * screenHeight);
-  // What the canvas shows now.
-  std::array<uint8_t, screenWidth * screenHeight> shownPixels_{};
-  Palette shownPalette_{};
+  // What has changed since the canvas was last drawn.
+  ScreenRect unpresented_;
 };
 
 }  // namespace kvz::web
