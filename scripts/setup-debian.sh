@@ -1,19 +1,25 @@
 #!/bin/sh
 # Makes sure the Debian packages a build needs are there.
 #   setup-debian.sh play   what building and playing the game needs
-#   setup-debian.sh test   that, and what the whole test suite needs
+#   setup-debian.sh web    what building the game for a web browser needs
+#   setup-debian.sh test   all of that, and what the whole test suite needs
 # As root it installs what is missing with apt-get; otherwise it names the
 # command to run and fails.
 set -eu
 
 play="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev"
-test="$play python3 xvfb xdotool imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file clang-format clang-tidy"
+web="$play emscripten"
+test="$web python3 xvfb xdotool imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file chromium clang-format clang-tidy"
 
 case "${1:-}" in
   play) wanted=$play ;;
+  web) wanted=$web ;;
   test) wanted=$test ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|web|test" >&2; exit 2 ;;
 esac
+# The browser test's driver comes from npm; a Node.js from elsewhere that
+# brings its own npm is used as it is.
+if [ "$1" = test ] && ! command -v npm >/dev/null 2>&1; then wanted="$wanted npm"; fi
 
 missing=""
 for package in $wanted; do

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds everything and runs the whole test suite: the tests (the format and
-# layering checks among them) and the clang-tidy checks, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
-# for a bounded time. Fails on the first failing step.
+# layering checks among them) and the clang-tidy checks, the browser build
+# played in headless Chromium, then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target for a bounded time. Fails
+# on the first failing step.
 #   FUZZ_SECONDS   how long each fuzz target runs (default 60)
 #   JOBS           parallel build and test jobs (default: the processors)
 set -eu
@@ -23,6 +24,10 @@ run-clang-tidy -p "$root/build" -j "$jobs" -quiet "$root/(src|tools)/" >"$root/b
   grep -E 'error:|warning:' "$root/build/clang-tidy.log" >&2
   exit 1
 }
+
+step "the game in a web browser: build the site, play it in headless Chromium"
+"$root/scripts/build-web.sh" "$root/build-web"
+"$root/tests/web/run.sh" "$root/build-web"
 
 step "tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DKVZ_SANITIZE=ON

@@ -1,0 +1,313 @@
+// The page's side of the web backend: the canvas, the text screen, input,
+// sound, the clock and the program's wait. Linked into kvizotek.js.
+mergeInto(LibraryManager.library, {
+  $KVZ: {
+    width: 640,
+    height: 480,
+    events: [],   // what happened since the program last looked
+    wake: null,   // ends the program's current wait at once
+    image: null,
+    context: null,
+    textFresh: true,
+    ended: false,
+    audio: null,
+    audioGain: null,
+    audioCursor: 0,
+    audioIdleTimer: 0,
+    // The speaker's loudness, as the desktop's square wave has it.
+    volume: 0.09,
+    // A context with nothing to play for this long is suspended, so that an
+    // idle game costs the audio thread nothing.
+    audioIdleMs: 2000,
+
+    element: function(id) { return document.getElementById(id); },
+
+    // Puts an event on the queue and lets a waiting program see it now.
+    post: function(kind, fields, text) {
+      if (KVZ.ended) return;
+      KVZ.events.push({kind: kind, fields: fields || [], text: text || ''});
+      KVZ.wakeUp();
+    },
+
+    wakeUp: function() {
+      var wake = KVZ.wake;
+      KVZ.wake = null;
+      if (wake) wake();
+    },
+
+    // Where the canvas is shown: as large as fits, its shape kept.
+    layout: function() {
+      var stage = KVZ.element('stage');
+      var canvas = KVZ.element('screen');
+      var scale = Math.min(stage.clientWidth / KVZ.width, stage.clientHeight / KVZ.height);
+      if (!(scale > 0)) return;
+      canvas.style.width = Math.floor(KVZ.width * scale) + 'px';
+      canvas.style.height = Math.floor(KVZ.height * scale) + 'px';
+    },
+
+    toggleFullScreen: function() {
+      var stage = KVZ.element('stage');
+      try {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else if (stage.requestFullscreen) stage.requestFullscreen().catch(function() {});
+      } catch (e) {}
+    },
+
+    // Browsers let a page make sound only after a click or a key.
+    startAudio: function() {
+      try {
+        if (!KVZ.audio) {
+          var Context = window.AudioContext || window.webkitAudioContext;
+          if (!Context) return;
+          KVZ.audio = new Context();
+          KVZ.audioGain = KVZ.audio.createGain();
+          KVZ.audioGain.gain.value = KVZ.volume;
+          KVZ.audioGain.connect(KVZ.audio.destination);
+        }
+        KVZ.audioUnlocked = true;
+        KVZ.suspendAudioWhenIdle();
+      } catch (e) {
+        KVZ.audio = null;
+      }
+    },
+
+    suspendAudioWhenIdle: function() {
+      var audio = KVZ.audio;
+      clearTimeout(KVZ.audioIdleTimer);
+      KVZ.audioIdleTimer = setTimeout(function() {
+        if (audio.currentTime >= KVZ.audioCursor) audio.suspend().catch(function() {});
+        else KVZ.suspendAudioWhenIdle();
+      }, Math.max(0, KVZ.audioCursor - audio.currentTime) * 1000 + KVZ.audioIdleMs);
+    },
+
+    // The picture pixel under a point of the page.
+    picturePoint: function(event) {
+      var rect = KVZ.element('screen').getBoundingClientRect();
+      return [Math.floor((event.clientX - rect.left) * KVZ.width / rect.width),
+              Math.floor((event.clientY - rect.top) * KVZ.height / rect.height)];
+    },
+
+    buttonBit: function(event) {
+      return event.button === 0 ? 1 : event.button === 2 ? 2 : event.button === 1 ? 4 : 0;
+    },
+
+    onKeyDown: function(event) {
+      KVZ.startAudio();
+      if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
+        event.preventDefault();
+        if (!event.repeat) KVZ.toggleFullScreen();
+        return;
+      }
+      // The browser's own shortcuts stay the browser's (AltGr, which some
+      // systems report as Ctrl and Alt, types letters); a key that an input
+      // method is composing arrives as text instead.
+      var altGraph = event.getModifierState && event.getModifierState('AltGraph');
+      if ((event.ctrlKey && !altGraph) || event.metaKey || event.isComposing || event.key === 'Unidentified' ||
+          event.key === 'Process' || event.keyCode === 229) {
+        return;
+      }
+      if (event.key.length > 1 && /^(Shift|Control|Alt|AltGraph|Meta|CapsLock|NumLock|Dead)$/.test(event.key)) return;
+      event.preventDefault();
+      KVZ.post(1, [], event.key);
+    },
+
+    // Text from a phone's on-screen keyboard, typed into the hidden field.
+    onTyping: function(event) {
+      var field = event.target;
+      if (event.inputType === 'deleteContentBackward') KVZ.post(1, [], 'Backspace');
+      else if (event.inputType === 'insertLineBreak') KVZ.post(1, [], 'Enter');
+      else if (event.data) {
+        // One character an event, so that no text is too long to hand over.
+        for (var character of event.data) KVZ.post(2, [], character);
+      }
+      field.value = '';
+    },
+
+    onPointer: function(event) {
+      var point = KVZ.picturePoint(event);
+      KVZ.post(3, point);
+      if (event.type === 'pointerdown') {
+        KVZ.startAudio();
+        if (event.pointerType === 'touch') KVZ.element('keyboard').hidden = false;
+        try { event.target.setPointerCapture(event.pointerId); } catch (e) {}
+        KVZ.post(4, [KVZ.buttonBit(event)]);
+        event.preventDefault();
+      } else if (event.type === 'pointerup' || event.type === 'pointercancel') {
+        KVZ.post(5, [KVZ.buttonBit(event)]);
+      }
+    },
+
+    start: function() {
+      var canvas = KVZ.element('screen');
+      KVZ.layout();
+      // The stage changes with the window, with full screen and with the
+      // help line wrapping.
+      if (window.ResizeObserver) new ResizeObserver(KVZ.layout).observe(KVZ.element('stage'));
+      else window.addEventListener('resize', KVZ.layout);
+      document.addEventListener('fullscreenchange', KVZ.layout);
+      window.addEventListener('keydown', KVZ.onKeyDown);
+      ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
+        canvas.addEventListener(type, KVZ.onPointer);
+      });
+      canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      KVZ.element('typing').addEventListener('input', KVZ.onTyping);
+      var fullScreen = KVZ.element('fullscreen');
+      if (!KVZ.element('stage').requestFullscreen) fullScreen.hidden = true;
+      fullScreen.addEventListener('click', function() { KVZ.startAudio(); KVZ.toggleFullScreen(); });
+      var keyboard = KVZ.element('keyboard');
+      if (navigator.maxTouchPoints > 0) keyboard.hidden = false;
+      keyboard.addEventListener('click', function() { KVZ.startAudio(); KVZ.element('typing').focus(); });
+      KVZ.element('again').addEventListener('click', function() { location.reload(); });
+      // Leaving the page is the window's close: the program ends its own
+      // way, the list written, before the page goes.
+      window.addEventListener('pagehide', function() { KVZ.post(6); });
+      window.addEventListener('pageshow', function(event) { if (event.persisted && KVZ.ended) location.reload(); });
+      // Back in view: show at once what changed meanwhile.
+      document.addEventListener('visibilitychange', KVZ.wakeUp);
+    },
+
+    // The text screen holds a loading line until the program shows anything.
+    clearLoadingLine: function() {
+      if (KVZ.textFresh) KVZ.element('text').textContent = '';
+      KVZ.textFresh = false;
+    },
+
+    showText: function(show) {
+      KVZ.element('screen').hidden = show;
+      KVZ.element('text').hidden = !show;
+    },
+  },
+
+  kvz_page_show_picture__deps: ['$KVZ'],
+  kvz_page_show_picture: function() {
+    try {
+      KVZ.context = KVZ.context || KVZ.element('screen').getContext('2d', {alpha: false});
+    } catch (e) {
+      KVZ.context = null;
+    }
+    if (!KVZ.context) return 0;
+    KVZ.clearLoadingLine();
+    KVZ.showText(false);
+    KVZ.layout();
+    return 1;
+  },
+
+  kvz_page_show_text__deps: ['$KVZ'],
+  kvz_page_show_text: function() { KVZ.showText(true); },
+
+  kvz_page_write_text__deps: ['$KVZ'],
+  kvz_page_write_text: function(bytes, length) {
+    var text = KVZ.element('text');
+    KVZ.clearLoadingLine();
+    // The program's text screen bytes, one character each.
+    var s = '';
+    for (var i = 0; i < length; ++i) s += String.fromCharCode(HEAPU8[bytes + i]);
+    text.textContent += s;
+  },
+
+  kvz_page_present__deps: ['$KVZ'],
+  kvz_page_present: function(rgba, x, y, w, h) {
+    if (!KVZ.context) return;
+    if (!KVZ.image) KVZ.image = KVZ.context.createImageData(KVZ.width, KVZ.height);
+    KVZ.image.data.set(HEAPU8.subarray(rgba, rgba + KVZ.width * KVZ.height * 4));
+    KVZ.context.putImageData(KVZ.image, 0, 0, x, y, w, h);
+    if (!document.body.dataset.firstPictureMs) document.body.dataset.firstPictureMs = performance.now().toFixed(1);
+  },
+
+  kvz_page_wait__deps: ['$KVZ'],
+  kvz_page_wait: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      KVZ.wake = function() {
+        clearTimeout(timer);
+        wakeUp();
+      };
+      if (ms >= 0) timer = setTimeout(KVZ.wakeUp, ms);
+    });
+  },
+
+  kvz_page_next_event__deps: ['$KVZ'],
+  kvz_page_next_event: function(fields, text, capacity) {
+    var event = KVZ.events.shift();
+    if (!event) return 0;
+    for (var i = 0; i < event.fields.length; ++i) HEAP32[(fields >> 2) + i] = event.fields[i];
+    stringToUTF8(event.text, text, capacity);
+    return event.kind;
+  },
+
+  kvz_page_sound__deps: ['$KVZ'],
+  kvz_page_sound: function(hz, ms) {
+    var audio = KVZ.audio;
+    if (!audio || !KVZ.audioUnlocked || !(ms > 0)) return;
+    try {
+      if (audio.state === 'suspended') audio.resume().catch(function() {});
+      var start = Math.max(audio.currentTime, KVZ.audioCursor);
+      var end = start + ms / 1000;
+      if (hz > 0) {
+        var tone = audio.createOscillator();
+        tone.type = 'square';
+        tone.frequency.value = hz;
+        tone.connect(KVZ.audioGain);
+        tone.start(start);
+        tone.stop(end);
+      }
+      KVZ.audioCursor = end;
+      KVZ.suspendAudioWhenIdle();
+    } catch (e) {
+      // No sound where there is no audio; the game goes on silently.
+    }
+  },
+
+  kvz_page_now_ms: function() { return performance.now(); },
+
+  kvz_page_local_time: function(fields) {
+    var now = new Date();
+    var values = [now.getHours(), now.getMinutes(), now.getSeconds(), now.getMilliseconds(),
+                  now.getMonth() + 1, now.getDate()];
+    for (var i = 0; i < values.length; ++i) HEAP32[(fields >> 2) + i] = values[i];
+  },
+
+  // Values are kept as text, one character a byte.
+  kvz_page_store_length: function(key) {
+    try {
+      var value = localStorage.getItem(UTF8ToString(key));
+      return value === null ? -1 : value.length;
+    } catch (e) {
+      return -2;
+    }
+  },
+
+  kvz_page_store_read: function(key, bytes) {
+    var value = localStorage.getItem(UTF8ToString(key));
+    for (var i = 0; i < value.length; ++i) HEAPU8[bytes + i] = value.charCodeAt(i) & 0xFF;
+  },
+
+  kvz_page_store_write: function(key, bytes, length, reason, capacity) {
+    var value = '';
+    for (var i = 0; i < length; ++i) value += String.fromCharCode(HEAPU8[bytes + i]);
+    try {
+      localStorage.setItem(UTF8ToString(key), value);
+      return 0;
+    } catch (e) {
+      stringToUTF8(String(e && e.name || e), reason, capacity);
+      return 1;
+    }
+  },
+
+  kvz_page_store_remove: function(key) {
+    try {
+      localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+  },
+
+  kvz_page_program_ended__deps: ['$KVZ'],
+  kvz_page_program_ended: function(status) {
+    KVZ.ended = true;
+    KVZ.events = [];
+    KVZ.showText(true);
+    KVZ.element('again').hidden = false;
+    document.body.dataset.state = 'ended';
+    document.body.dataset.status = status;
+  },
+});

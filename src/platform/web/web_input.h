@@ -1,0 +1,61 @@
+// What the browser reports, turned into what the program reads from a PC:
+// key bytes, mouse motion counts and the button word. Plain C++, so that it
+// is tested natively like the rest of the program.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace kvz {
+
+// How long a quick click waits for the program to look at the button.
+inline constexpr double webClickLatchMs = 250;
+
+struct WebInput {
+  std::deque<std::string> keys;
+  // Where the program last drew its pointer, and where the mouse is (in
+  // picture pixels); a motion is the way from the one to the other.
+  int placedX = 0, placedY = 0;
+  int mouseX = 0, mouseY = 0;
+  bool mouseMoved = false;
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  // A press is held for the program until a pass has seen it, so that a
+  // click or tap shorter than one pass is not lost.
+  bool leftPressPending = false;
+  bool leftPressSeen = false;
+  double leftPressMs = 0;
+};
+
+namespace web {
+
+// The bytes a PC keyboard gives for a key, by the browser's name of the key
+// (KeyboardEvent.key): the named keys by table, a typed character by the
+// program's encoding (printable ASCII as itself, a Cyrillic letter as its
+// code). Empty when the key gives the program nothing.
+std::string keyBytes(std::string_view domKey);
+
+void keyDown(WebInput& in, std::string_view domKey);
+// Text typed another way (a phone's on-screen keyboard): every character.
+void typeText(WebInput& in, std::string_view utf8);
+// The next key for the program, "" when none is waiting.
+std::string nextKey(WebInput& in);
+
+// The mouse or a finger is at (x, y) in picture pixels.
+void pointerAt(WebInput& in, int x, int y);
+// The motion since the last read: none when the mouse has not moved (so a
+// pointer the arrow keys moved stays where they put it), else the whole way
+// from where the program drew its pointer to the mouse.
+void readMotion(WebInput& in, int& dx, int& dy);
+void pointerPlaced(WebInput& in, int x, int y);
+
+// bit: 1 left, 2 right, 4 middle.
+void button(WebInput& in, int bit, bool down, double nowMs);
+int readButtons(WebInput& in, double nowMs);
+// At the start of every wait pass: a press seen by the previous pass has
+// been delivered. True when the button was already up by then, so that the
+// program has a release to see at once.
+bool passStarts(WebInput& in);
+
+}  // namespace web
+}  // namespace kvz

@@ -1,0 +1,133 @@
+#include "platform/web/web_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/web/page.h"
+
+namespace kvz::web {
+namespace {
+
+// A changed picture is shown at most once a display frame.
+constexpr double frameMs = 1000.0 / 60;
+// Room for the browser's longest key name.
+constexpr int keyNameCapacity = 64;
+
+}  // namespace
+
+bool WebPlatform::openGraphics() {
+  graphics_ = kvz_page_show_picture() != 0;
+  presentedVersion_ = ~0ULL;
+  unpresented_ = ScreenRect{0, 0, screenWidth - 1, screenHeight - 1};
+  return graphics_;
+}
+
+void WebPlatform::closeGraphics() {
+  graphics_ = false;
+  kvz_page_show_text();
+}
+
+void WebPlatform::writeText(std::string_view bytes) {
+  kvz_page_write_text(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+void WebPlatform::pumpEvents() {
+  int fields[page_event_fields] = {};
+  char text[keyNameCapacity];
+  for (;;) {
+    const int kind = kvz_page_next_event(fields, text, keyNameCapacity);
+    if (kind == page_event_none) break;
+    switch (kind) {
+      case page_event_key: keyDown(input_, text); break;
+      case page_event_text: typeText(input_, text); break;
+      case page_event_pointer: pointerAt(input_, fields[0], fields[1]); break;
+      case page_event_button_down: button(input_, fields[0], true, kvz_page_now_ms()); break;
+      case page_event_button_up: button(input_, fields[0], false, kvz_page_now_ms()); break;
+      case page_event_close: closeRequested_ = true; break;
+      default: break;
+    }
+  }
+}
+
+void WebPlatform::present(const Screen& screen) {
+  presentedVersion_ = screen.version;
+  lastPresentMs_ = kvz_page_now_ms();
+  // Only the rectangle that changed is converted and handed over, so that
+  // the browser repaints no more of the page than that.
+  const ScreenRect r = unpresented_;
+  unpresented_ = ScreenRect{};
+  if (r.empty()) return;
+  // Canvas pixels are bytes R, G, B, A in memory order.
+  std::array<uint32_t, 16> colours{};
+  constexpr uint32_t opaque = 0xFF000000u;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const Rgb6 c = screen.palette[i];
+    colours[i] = opaque | (uint32_t{expand6to8(c.b)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.r);
+  }
+  for (int y = r.y1; y <= r.y2; ++y) {
+    const size_t row = static_cast<size_t>(y) * screenWidth;
+    for (int x = r.x1; x <= r.x2; ++x) rgba_[row + x] = colours[screen.pixels[row + x] & 15];
+  }
+  kvz_page_present(rgba_.data(), r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
+}
+
+void WebPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
+  // A press delivered with the button already up: the next pass must see it
+  // released without waiting for more input.
+  const bool releaseWaiting = passStarts(input_);
+  pumpEvents();
+  if (closeRequested_) throw WindowClosed{};
+  unpresented_ = display::unite(unpresented_, screen.changed);
+  int64_t wakeAt = wakeByMs;
+  if (graphics_ && screen.version != presentedVersion_) {
+    const double due = lastPresentMs_ + frameMs;
+    if (kvz_page_now_ms() >= due)
+      present(screen);
+    else
+      wakeAt = std::min(wakeAt, static_cast<int64_t>(std::ceil(due)));
+  }
+  // Give the browser its thread back until input arrives or the next moment
+  // the program waits for (none: input alone ends the wait).
+  int sleepMs = page_wait_for_input;
+  if (releaseWaiting) {
+    sleepMs = 0;
+  } else if (wakeAt != noDeadline) {
+    const int64_t ms = wakeAt - monotonicMs();
+    sleepMs = static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
+  }
+  kvz_page_wait(sleepMs);
+  pumpEvents();
+  if (closeRequested_) throw WindowClosed{};
+}
+
+int64_t WebPlatform::monotonicMs() { return static_cast<int64_t>(kvz_page_now_ms()); }
+
+std::string WebPlatform::pollKey() {
+  pumpEvents();
+  return nextKey(input_);
+}
+
+void WebPlatform::readMouseMotion(int& dx, int& dy) { readMotion(input_, dx, dy); }
+
+void WebPlatform::pointerPlaced(int x, int y) { web::pointerPlaced(input_, x, y); }
+
+int WebPlatform::readMouseButtons() { return readButtons(input_, kvz_page_now_ms()); }
+
+void WebPlatform::sound(int hz, double ms) { kvz_page_sound(hz, ms); }
+
+int64_t WebPlatform::centisecondsSinceMidnight() {
+  int t[page_time_fields] = {};
+  kvz_page_local_time(t);
+  constexpr int msPerCentisecond = 10;
+  return ((int64_t{t[page_time_hour]} * 60 + t[page_time_minute]) * 60 + t[page_time_second]) * 100 +
+         t[page_time_ms] / msPerCentisecond;
+}
+
+MonthDay WebPlatform::currentDate() {
+  int t[page_time_fields] = {};
+  kvz_page_local_time(t);
+  return {t[page_time_month], t[page_time_day]};
+}
+
+}  // namespace kvz::web

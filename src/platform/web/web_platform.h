@@ -1,0 +1,46 @@
+// The browser backend: the picture on a canvas, the keyboard, mouse and
+// touch through the page, the speaker through Web Audio, the browser's
+// clock. The wait point is where the program gives the browser back its
+// thread (Asyncify), so the program's wait loops stay as they are.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/web/web_input.h"
+
+namespace kvz::web {
+
+class WebPlatform final : public Platform {
+ public:
+  bool openGraphics() override;
+  void closeGraphics() override;
+  void writeText(std::string_view bytes) override;
+  void waitPoint(const Screen& screen, int64_t wakeByMs) override;
+  int64_t monotonicMs() override;
+  std::string pollKey() override;
+  int detectMouse() override { return 2; }
+  void readMouseMotion(int& dx, int& dy) override;
+  void pointerPlaced(int x, int y) override;
+  int readMouseButtons() override;
+  void sound(int hz, double ms) override;
+  int64_t centisecondsSinceMidnight() override;
+  MonthDay currentDate() override;
+
+ private:
+  void pumpEvents();
+  void present(const Screen& screen);
+
+  WebInput input_;
+  bool closeRequested_ = false;
+  bool graphics_ = false;
+  uint64_t presentedVersion_ = ~0ULL;
+  double lastPresentMs_ = -1e9;
+  std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(screenWidth) * screenHeight);
+  // What has changed since the canvas was last drawn.
+  ScreenRect unpresented_;
+};
+
+}  // namespace kvz::web

@@ -1,0 +1,643 @@
+#!/usr/bin/env node
+// The game in a real browser: the site served on 127.0.0.1, played in
+// headless Chromium with real mouse and keyboard input. The canvas is
+// compared pixel for pixel with what the scripted runner draws for the same
+// steps, so the web backend is held to the same picture as the others; the
+// ranking list is followed through the browser's storage across a reload
+// and a tab closed in the middle of a game; a start-up failure is shown on
+// the page.
+'use strict';
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const puppeteer = require('puppeteer-core');
+const {serve, launch} = require('./site');
+
+const WIDTH = 640, HEIGHT = 480;
+const SHIFT_BASE = 11;
+const LIST_KEY = 'kvizotek/lista.dat';
+const DATA_FILES = ['C14.FNT', 'PITANJA.DAT', 'OPANAK.IMG', 'MERAC.IMG'];
+// The game's pointer is at (50, 50) when the title screen opens.
+const POINTER_START = [50, 50];
+
+class Failure extends Error {}
+
+function option(name) {
+  const i = process.argv.indexOf(name);
+  if (i < 0 || i + 1 >= process.argv.length) throw new Failure(`missing ${name}`);
+  return path.resolve(process.argv[i + 1]);
+}
+
+// --- The ranking list as stored: one shifted line per entry, CR LF after each.
+
+function encodeLine(entry) {
+  return Buffer.from([...entry].map((b, k) => (b + SHIFT_BASE + k) & 0xff));
+}
+
+// An entry's name: all its bytes but the points.
+function nameOf(entry) {
+  return entry.subarray(0, -1).toString('latin1');
+}
+
+function decodeList(bytes) {
+  const entries = [];
+  let start = 0;
+  while (start < bytes.length) {
+    let end = bytes.indexOf('\r\n', start, 'latin1');
+    if (end < 0) end = bytes.length;
+    entries.push(Buffer.from([...bytes.subarray(start, end)].map((b, k) => b - SHIFT_BASE - k)));
+    start = end + 2;
+  }
+  return entries;
+}
+
+// Two results; names are the program's codes of Cyrillic letters.
+function presetList() {
+  const entries = [Buffer.concat([Buffer.from('Marko Markovi}'), Buffer.from([41])]),
+                   Buffer.concat([Buffer.from('Ana'), Buffer.from([17])])];
+  return Buffer.concat(entries.flatMap((e) => [encodeLine(e), Buffer.from('\r\n')]));
+}
+
+// --- The runner's screenshots: 8-bit indexed PNG files.
+
+function readIndexedPng(file) {
+  const png = fs.readFileSync(file);
+  let offset = 8;
+  let width = 0, height = 0, palette = null;
+  const data = [];
+  while (offset < png.length) {
+    const length = png.readUInt32BE(offset);
+    const type = png.toString('latin1', offset + 4, offset + 8);
+    const body = png.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 3) throw new Failure(`${file}: not an 8-bit indexed PNG`);
+    } else if (type === 'PLTE') {
+      palette = body;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const rgb = Buffer.alloc(width * height * 3);
+  const previous = Buffer.alloc(width), row = Buffer.alloc(width);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (width + 1)];
+    for (let x = 0; x < width; ++x) {
+      const value = raw[y * (width + 1) + 1 + x];
+      const left = x > 0 ? row[x - 1] : 0, up = previous[x], upLeft = x > 0 ? previous[x - 1] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      row[x] = (value + predicted) & 0xff;
+      palette.copy(rgb, (y * width + x) * 3, row[x] * 3, row[x] * 3 + 3);
+    }
+    row.copy(previous);
+  }
+  return rgb;
+}
+
+function crop(rgb, box) {
+  if (!box) return rgb;
+  const [x, y, w, h] = box;
+  const out = Buffer.alloc(w * h * 3);
+  for (let r = 0; r < h; ++r) rgb.copy(out, r * w * 3, ((y + r) * WIDTH + x) * 3, ((y + r) * WIDTH + x + w) * 3);
+  return out;
+}
+
+// --- The scripted runner.
+
+function makeDataDir(work, name, list) {
+  const dir = path.join(work, name);
+  fs.rmSync(dir, {recursive: true, force: true});
+  fs.mkdirSync(dir);
+  for (const f of DATA_FILES) fs.copyFileSync(path.join(args.data, f), path.join(dir, f));
+  if (list) fs.writeFileSync(path.join(dir, 'lista.dat'), list);
+  return dir;
+}
+
+// A walk is a list of steps, played once by the runner (relative moves
+// from where the pointer starts) and once in the browser.
+function runnerScript(setUp, steps) {
+  const lines = [...setUp];
+  let [px, py] = POINTER_START;
+  for (const step of steps) {
+    const [kind, a, b] = step;
+    if (kind === 'click') {
+      lines.push(`move ${a - px} ${b - py}`, 'click');
+      [px, py] = [a, b];
+    } else if (kind === 'wait') {
+      lines.push(`wait ${a}`);
+    } else if (kind === 'shot') {
+      lines.push(`shot ${a}.png`);
+    } else if (kind === 'sounds') {
+      lines.push(`sounds ${a}`);
+    } else if (kind === 'key') {
+      lines.push(`key ${a}`);
+    } else if (kind === 'type') {
+      lines.push(`type ${a.runner}`);
+    }
+  }
+  return lines.join('\n') + '\n';
+}
+
+function runRunner(dir, setUp, steps) {
+  fs.writeFileSync(path.join(dir, 'walk.script'), runnerScript(setUp, steps));
+  const ran = childProcess.spawnSync(args.runner, ['walk.script'], {cwd: dir});
+  if (ran.status !== 0) throw new Failure(`the runner failed (${ran.status}): ${ran.stderr}`);
+}
+
+// --- The browser.
+
+async function canvasPixels(page) {
+  const rgba = Buffer.from(await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(s);
+  }), 'base64');
+  const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
+  for (let i = 0; i < WIDTH * HEIGHT; ++i) rgba.copy(rgb, i * 3, i * 4, i * 4 + 3);
+  return rgb;
+}
+
+async function pageState(page) {
+  return page.evaluate(() => ({state: document.body.dataset.state, status: document.body.dataset.status,
+                               text: document.getElementById('text').textContent}));
+}
+
+async function until(what, test, seconds = 10) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const result = await test();
+    if (result) return result;
+    if (Date.now() > deadline) throw new Failure(what);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+async function expectPicture(page, reference, what, box) {
+  const want = crop(readIndexedPng(reference), box);
+  let last = null;
+  try {
+    await until('', async () => {
+      last = await canvasPixels(page);
+      return crop(last, box).equals(want);
+    });
+  } catch (e) {
+    const file = path.join(work, `browser-${path.basename(reference)}`);
+    fs.writeFileSync(file.replace(/\.png$/, '.rgb'), last || Buffer.alloc(0));
+    throw new Failure(`${what}: the canvas differs from the runner's ${reference} (raw RGB in ${file.replace(/\.png$/, '.rgb')})`);
+  }
+  console.log(`ok: ${what}`);
+  return last;
+}
+
+// Where a picture pixel is on the page.
+async function pagePoint(page, x, y) {
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  return [rect[0] + (x + 0.5) * rect[2] / WIDTH, rect[1] + (y + 0.5) * rect[3] / HEIGHT];
+}
+
+async function clickAt(page, x, y) {
+  const [px, py] = await pagePoint(page, x, y);
+  await page.mouse.click(px, py);
+}
+
+// A key of a Cyrillic keyboard layout: its key gives the letter itself.
+async function pressLetter(page, letter) {
+  const session = await page.createCDPSession();
+  await session.send('Input.dispatchKeyEvent', {type: 'keyDown', key: letter, text: letter, unmodifiedText: letter});
+  await session.send('Input.dispatchKeyEvent', {type: 'keyUp', key: letter});
+  await session.detach();
+}
+
+// What a phone's on-screen keyboard sends into the focused name field.
+async function typeOnScreen(page, text) {
+  await page.focus('#typing');
+  const session = await page.createCDPSession();
+  await session.send('Input.insertText', {text});
+  await session.detach();
+}
+
+async function storedList(page) {
+  const text = await page.evaluate((key) => localStorage.getItem(key), LIST_KEY);
+  return text === null ? null : Buffer.from(text, 'latin1');
+}
+
+async function setStoredList(page, bytes) {
+  await page.evaluate((key, text) => localStorage.setItem(key, text), LIST_KEY, bytes.toString('latin1'));
+}
+
+async function openGame(browser, url, setUpPage) {
+  const page = await browser.newPage();
+  if (setUpPage) await setUpPage(page);
+  await page.goto(url);
+  await until('the game did not start', async () => (await pageState(page)).state === 'running');
+  return page;
+}
+
+// --- The walks.
+
+// The steps of the real-window test: the title, the list, the menu, the
+// about screen, a game broken off after one answer, the closing screen.
+const MENU_BAR = [0, 0, WIDTH, 46];
+const OPANCI = [527, 5, 101, 110];
+const COUNTERS = [527, 125, 101, 200];
+const TOUR = [
+  ['shot', 'title'],
+  ['click', 145, 25], ['wait', 800], ['shot', 'list'],
+  ['click', 439, 431], ['wait', 800], ['shot', 'menu'],
+  ['click', 234, 25], ['wait', 800], ['shot', 'about'],
+  ['click', 549, 348], ['wait', 800], ['shot', 'menu-after-about'],
+  ['click', 68, 25], ['wait', 1000], ['shot', 'question'],
+  ['click', 36, 199], ['wait', 1500],
+  ['click', 560, 437], ['wait', 1500], ['shot', 'after-game'],
+  ['click', 320, 25], ['wait', 1000], ['shot', 'closing'],
+  ['wait', 2000], ['key', 'enter'],
+];
+
+async function tour(browser, base) {
+  const reference = makeDataDir(work, 'tour', presetList());
+  runRunner(reference, [], TOUR);
+  const setUp = async (page) => {
+    await page.goto(`${base}/blank`);
+    await setStoredList(page, presetList());
+  };
+  const page = await openGame(browser, `${base}/`, setUp);
+  let question = null;
+  for (const [kind, a, b] of TOUR) {
+    const shot = path.join(reference, `${a}.png`);
+    if (kind === 'click' && question) {
+      // The answer: some counter in the side column changes.
+      await clickAt(page, a, b);
+      if (a === 36) {
+        await until('clicking an answer changed no counter', async () =>
+          !crop(await canvasPixels(page), COUNTERS).equals(crop(question, COUNTERS)));
+        console.log('ok: the answer was counted');
+        question = null;
+      }
+    } else if (kind === 'click') {
+      await clickAt(page, a, b);
+    } else if (kind === 'shot' && a === 'question') {
+      // The meter runs in real time here; the rest of the screen is compared.
+      await expectPicture(page, shot, 'game: menu bar', MENU_BAR);
+      question = await expectPicture(page, shot, 'game: both opanci', OPANCI);
+    } else if (kind === 'shot') {
+      await expectPicture(page, shot, a.replace(/-/g, ' '));
+    } else if (kind === 'wait' && a === 2000) {
+      await new Promise((r) => setTimeout(r, 2500));
+    } else if (kind === 'key') {
+      await page.keyboard.press('Enter');
+    }
+  }
+  const end = await until('the end button did not end the program', async () => {
+    const s = await pageState(page);
+    return s.state === 'ended' && s;
+  });
+  if (end.status !== '0' || end.text !== '') throw new Failure(`the end button: status ${end.status}, text ${end.text}`);
+  const list = await storedList(page);
+  if (!list || !list.equals(presetList())) throw new Failure('after the end button the stored list is not the list it started with');
+  console.log('ok: the end button ends the program, the list kept whole');
+  await page.close();
+}
+
+// A whole game with a fixed clock, so that the browser and the runner ask
+// the same questions and put the right answers on the same buttons: answer
+// А every time, then enter a name. The clock is the first of these seconds
+// at which that game earns a place in the list, with the bank as it is.
+const CLOCK = {hour: 10, minute: 15, second: 0, ms: 250, month: 6, day: 28};
+const CLOCK_SECONDS = 60;
+// The first name typed three ways: on a Cyrillic layout, through the Latin
+// keys, and on a phone's on-screen keyboard; the runner types the same
+// letters on its Latin keys.
+const FIRST_NAME = {
+  runner: '@ika Markovi}',
+  type: async (page) => {
+    for (const letter of 'Жика') await pressLetter(page, letter);
+    await page.keyboard.type(' Markovi', {delay: 30});
+    await typeOnScreen(page, 'ћ');
+  },
+};
+const SECOND_NAME = {runner: 'Pera', type: (page) => page.keyboard.type('Pera', {delay: 30})};
+
+function gameSteps(name) {
+  const steps = [['sounds', 'sounds.txt'], ['click', 68, 25], ['wait', 1000]];
+  for (let i = 0; i < 20; ++i) steps.push(['click', 36, 199], ['wait', 1200], ['click', 553, 411], ['wait', 1200]);
+  // The barefoot button after the sixth miss, then the same place ends the
+  // summary (after twenty questions the second click falls on nothing).
+  steps.push(['click', 137, 407], ['wait', 1500], ['click', 137, 407], ['wait', 1500], ['shot', 'offer']);
+  steps.push(['click', 340, 431], ['wait', 500], ['type', name], ['key', 'enter'], ['wait', 500]);
+  steps.push(['click', 439, 431], ['wait', 800], ['shot', 'menu']);
+  return steps;
+}
+
+// Every tone the page asks Web Audio for, as its pitch and length.
+async function recordTones(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.kvizotekTones = [];
+    const create = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function() {
+      const tone = create.call(this);
+      let start = 0;
+      const begin = tone.start.bind(tone), end = tone.stop.bind(tone);
+      tone.start = (when) => { start = when; begin(when); };
+      tone.stop = (when) => {
+        window.kvizotekTones.push(`${tone.frequency.value} ${((when - start) * 1000).toFixed(1)}`);
+        end(when);
+      };
+      return tone;
+    };
+  });
+}
+
+async function fixClock(page) {
+  // The clock stands at CLOCK until the program first reads it (its random
+  // seed), then runs on in real time.
+  await page.evaluateOnNewDocument((c) => {
+    const RealDate = Date;
+    const fixed = new RealDate(2026, c.month - 1, c.day, c.hour, c.minute, c.second, c.ms).getTime();
+    let firstRead = null;
+    window.Date = class extends RealDate {
+      constructor(...a) {
+        if (a.length) {
+          super(...a);
+        } else {
+          if (firstRead === null) firstRead = performance.now();
+          super(fixed + (performance.now() - firstRead));
+        }
+      }
+    };
+  }, CLOCK);
+}
+
+// The name the runner's game adds to the preset list, when it gets there.
+function runnerName(name) {
+  const pad = (n) => String(n).padStart(2, '0');
+  const setUp = [`clock ${pad(CLOCK.hour)}:${pad(CLOCK.minute)}:${pad(CLOCK.second)}.${pad(CLOCK.ms / 10)}`,
+                 `date ${pad(CLOCK.month)}-${pad(CLOCK.day)}`];
+  const reference = makeDataDir(work, `game-${name.runner.length}-${CLOCK.second}`, presetList());
+  runRunner(reference, setUp, gameSteps(name));
+  const names = addedNames(fs.readFileSync(path.join(reference, 'lista.dat')));
+  if (names.length !== 1) return null;
+  // The tones the game asked for, each as its pitch and length.
+  const tones = fs.readFileSync(path.join(reference, 'sounds.txt'), 'latin1').split('\n').filter((l) => l)
+    .map((l) => l.split(' ').map(Number)).filter(([hz]) => hz > 0).map(([hz, ms]) => `${hz} ${ms.toFixed(1)}`);
+  return {name: names[0], offer: path.join(reference, 'offer.png'), tones};
+}
+
+function chooseClock() {
+  for (CLOCK.second = 0; CLOCK.second < CLOCK_SECONDS; ++CLOCK.second)
+    if (runnerName(SECOND_NAME)) return;
+  throw new Failure('no clock within a minute gives a game that reaches the name question');
+}
+
+function addedNames(list) {
+  const preset = decodeList(presetList()).map(nameOf);
+  return decodeList(list).map(nameOf).filter((n) => !preset.includes(n));
+}
+
+async function playToName(page, name, offer) {
+  await page.bringToFront();
+  for (const [kind, a, b] of gameSteps(name)) {
+    if (kind === 'click') {
+      await clickAt(page, a, b);
+      // Past a double click's time, so that each click is a click of its own.
+      await new Promise((r) => setTimeout(r, 500));
+    } else if (kind === 'shot' && a === 'offer') {
+      await expectPicture(page, offer, 'the name question after a game');
+    } else if (kind === 'type') {
+      await name.type(page);
+    } else if (kind === 'key') {
+      await page.keyboard.press('Enter');
+      await new Promise((r) => setTimeout(r, 300));
+    }
+  }
+}
+
+async function nameGames(browser, base) {
+  chooseClock();
+  const first = runnerName(FIRST_NAME);
+  const second = runnerName(SECOND_NAME);
+  if (!first || !second) throw new Failure('the runner did not reach the name question with this clock');
+  // Two tabs of the game, both started with the preset list; each adds a
+  // result in turn.
+  const one = await openGame(browser, `${base}/`, async (page) => {
+    await fixClock(page);
+    await recordTones(page);
+    await page.goto(`${base}/blank`);
+    await setStoredList(page, presetList());
+  });
+  const two = await openGame(browser, `${base}/`, fixClock);
+  await playToName(one, FIRST_NAME, first.offer);
+  const tones = await one.evaluate(() => window.kvizotekTones);
+  if (JSON.stringify(tones) !== JSON.stringify(first.tones))
+    throw new Failure(`the tones of a game: ${JSON.stringify(tones)}, the runner's ${JSON.stringify(first.tones)}`);
+  console.log(`ok: the game's ${tones.length} tones through Web Audio, the runner's pitches and lengths`);
+  await playToName(two, SECOND_NAME, second.offer);
+  await one.reload();
+  await until('the game did not start again', async () => (await pageState(one)).state === 'running');
+  const list = await storedList(one);
+  const names = list ? addedNames(list) : [];
+  if (!list || decodeList(list).length !== 4 || !names.includes(first.name) || !names.includes(second.name)) {
+    throw new Failure(`after a reload the stored list is not the old one with both tabs' names: ` +
+                      `${JSON.stringify(names)}, the runner's ${JSON.stringify([first.name, second.name])}`);
+  }
+  console.log('ok: the name typed on a Cyrillic layout, through the Latin keys and on screen is kept across a reload');
+  console.log("ok: a second tab's result is added to the first one's, not put in its place");
+
+  // The list screen shows it as the runner shows the same list.
+  const shown = makeDataDir(work, 'kept', list);
+  runRunner(shown, [], [['click', 145, 25], ['wait', 800], ['shot', 'list']]);
+  await one.bringToFront();
+  await clickAt(one, 145, 25);
+  await expectPicture(one, path.join(shown, 'list.png'), 'the list after a reload');
+
+  // Closing the tab in the middle of a game loses nothing.
+  await two.close();
+  await clickAt(one, 439, 431);
+  await new Promise((r) => setTimeout(r, 800));
+  await clickAt(one, 68, 25);
+  await new Promise((r) => setTimeout(r, 1000));
+  await clickAt(one, 36, 199);
+  await new Promise((r) => setTimeout(r, 500));
+  await one.close({runBeforeUnload: true});
+  const again = await openGame(browser, `${base}/`);
+  const after = await storedList(again);
+  if (!after || !after.equals(list)) throw new Failure('closing the tab in a game changed the stored list');
+  console.log('ok: closing the tab in the middle of a game keeps the list whole');
+  await again.close();
+}
+
+// A stored list that does not decode is kept aside, never overwritten.
+async function damagedList(browser, base) {
+  const damaged = Buffer.from('\x01\x02\r\n', 'latin1');
+  const page = await openGame(browser, `${base}/`, async (p) => {
+    await p.goto(`${base}/blank`);
+    await p.evaluate(() => localStorage.clear());
+    await setStoredList(p, damaged);
+  });
+  await clickAt(page, 320, 25);
+  await new Promise((r) => setTimeout(r, 3000));
+  await page.keyboard.press('Enter');
+  await until('the end button did not end the program', async () => (await pageState(page)).state === 'ended');
+  const kept = await page.evaluate((key) => localStorage.getItem(key), `${LIST_KEY}.bad`);
+  const list = await storedList(page);
+  if (kept === null || !Buffer.from(kept, 'latin1').equals(damaged) || !list || list.length !== 0)
+    throw new Failure(`a damaged list: kept aside ${JSON.stringify(kept)}, stored ${JSON.stringify(String(list))}`);
+  console.log('ok: a damaged stored list is kept aside and the game starts with an empty one');
+  await page.close();
+}
+
+// The page around the picture: the title, the picture as large as fits with
+// its shape kept and sharp, no system cursor over it, full screen on
+// Alt+Enter and F11 and off again.
+async function pageAround(browser, base) {
+  const page = await openGame(browser, `${base}/`);
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen'), stage = document.getElementById('stage');
+    const style = getComputedStyle(canvas);
+    return {title: document.title, heading: document.querySelector('h1').textContent,
+            width: canvas.clientWidth, height: canvas.clientHeight, stageWidth: stage.clientWidth,
+            stageHeight: stage.clientHeight, cursor: style.cursor, rendering: style.imageRendering,
+            fullScreen: document.fullscreenElement === stage};
+  });
+  const fits = (l) => {
+    const scale = Math.min(l.stageWidth / WIDTH, l.stageHeight / HEIGHT);
+    return Math.abs(l.width - WIDTH * scale) <= 1 && Math.abs(l.height - HEIGHT * scale) <= 1;
+  };
+  const first = await look();
+  if (first.title !== 'КВИЗОТЕК' || first.heading !== 'КВИЗОТЕК') throw new Failure(`the page's title: ${first.title}`);
+  if (!fits(first) || first.cursor !== 'none' || first.rendering !== 'pixelated')
+    throw new Failure(`the picture on the page: ${JSON.stringify(first)}`);
+  await page.setViewport({width: 700, height: 1000});
+  await until('the picture does not fit a narrow window', async () => fits(await look()));
+  for (const key of ['Alt+Enter', 'F11']) {
+    const press = key === 'F11' ? () => page.keyboard.press('F11') : async () => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+    };
+    await press();
+    await until(`${key} did not switch to full screen`, async () => (await look()).fullScreen);
+    await until(`in full screen the picture does not fit`, async () => fits(await look()));
+    await press();
+    await until(`${key} did not leave full screen`, async () => !(await look()).fullScreen);
+    await until(`after full screen the picture does not fit`, async () => fits(await look()));
+  }
+  console.log('ok: the page: title, the picture as large as fits and sharp, no cursor, full screen on Alt+Enter and F11');
+
+  // A tap moves the pointer there and presses, as a click does; the
+  // on-screen keyboard's button comes up.
+  const reference = makeDataDir(work, 'tap');
+  runRunner(reference, [], [['click', 145, 25], ['wait', 800], ['shot', 'list']]);
+  // Touch points are whole page pixels: a whole scale puts them on the
+  // picture pixel meant.
+  await page.setViewport({width: 1280, height: 1060});
+  await until('the picture does not fit a wide window', async () => fits(await look()));
+  const [x, y] = await pagePoint(page, 145, 25);
+  await page.touchscreen.tap(x, y);
+  await expectPicture(page, path.join(reference, 'list.png'), 'a tap on the list button');
+  if (await page.evaluate(() => document.getElementById('keyboard').hidden))
+    throw new Failure('after a tap the on-screen keyboard button is still hidden');
+  console.log('ok: after a tap the on-screen keyboard button is there');
+  await page.close();
+}
+
+// The time meter keeps real time while the tab is in the background, where
+// the browser wakes a page's timers seldom.
+const METER = [8, 452, 624, 22];
+const HIDDEN_SECONDS = 6;
+async function hiddenTab(browser, base) {
+  const reference = makeDataDir(work, 'meter');
+  const steps = [['click', 68, 25]];
+  for (let k = 0; k <= HIDDEN_SECONDS + 3; ++k) steps.push(['shot', `meter-${k}`], ['wait', 1000]);
+  runRunner(reference, [], steps);
+  const meters = [];
+  for (let k = 0; k <= HIDDEN_SECONDS + 3; ++k)
+    meters.push(crop(readIndexedPng(path.join(reference, `meter-${k}.png`)), METER));
+
+  const page = await openGame(browser, `${base}/`);
+  await clickAt(page, 68, 25);
+  const asked = Date.now();
+  const other = await browser.newPage();
+  await other.goto(`${base}/blank`);
+  await other.bringToFront();
+  if (await page.evaluate(() => document.visibilityState) !== 'hidden') throw new Failure('the game tab is not hidden');
+  await new Promise((r) => setTimeout(r, HIDDEN_SECONDS * 1000));
+  await page.bringToFront();
+  await new Promise((r) => setTimeout(r, 300));
+  const meter = crop(await canvasPixels(page), METER);
+  const seconds = Math.floor((Date.now() - asked) / 1000);
+  const shown = meters.findIndex((m) => m.equals(meter));
+  if (shown < seconds - 1 || shown > seconds)
+    throw new Failure(`after ${seconds} s, ${HIDDEN_SECONDS} of them in the background, the meter shows ${shown} s`);
+  console.log(`ok: the meter kept real time in a background tab (${shown} s after ${seconds} s)`);
+  await other.close();
+  await page.close();
+}
+
+async function startUpFailures(browser, base) {
+  for (const [prefix, file] of [['missing-font', 'C14.FNT'], ['short-bank', 'PITANJA.DAT']]) {
+    const page = await browser.newPage();
+    await page.goto(`${base}/${prefix}/`);
+    const end = await until(`${prefix}: the program did not end`, async () => {
+      const s = await pageState(page);
+      return s.state === 'ended' && s;
+    });
+    const want = `\nGreska prilikom ucitavanja fajla ${file}\n`;
+    if (end.text !== want || end.status !== '1')
+      throw new Failure(`${prefix}: the page shows ${JSON.stringify(end.text)}, status ${end.status}`);
+    const visible = await page.evaluate(() => !document.getElementById('text').hidden);
+    if (!visible) throw new Failure(`${prefix}: the message is not shown`);
+    console.log(`ok: start-up failure on the page (${file})`);
+    await page.close();
+  }
+}
+
+const args = {site: option('--site'), runner: option('--runner'), data: option('--data')};
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kvizotek-browser-'));
+
+async function main() {
+  const server = await serve(args.site);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const {browser, profile} = await launch(puppeteer);
+  let failed = false;
+  try {
+    await pageAround(browser, base);
+    await tour(browser, base);
+    await nameGames(browser, base);
+    await damagedList(browser, base);
+    await hiddenTab(browser, base);
+    await startUpFailures(browser, base);
+  } catch (e) {
+    failed = true;
+    console.log(`FAILED: ${e instanceof Failure ? e.message : e.stack} (files in ${work})`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  if (failed) return 1;
+  fs.rmSync(work, {recursive: true, force: true});
+  console.log('browser test: all passed');
+  return 0;
+}
+
+main().then((status) => process.exit(status), (e) => {
+  console.log(`FAILED: ${e.stack}`);
+  process.exit(1);
+});
