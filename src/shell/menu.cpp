@@ -39,21 +39,27 @@ void rankingBranch(Program& p) {
   redrawMenu(p);
 }
 
+// The last save decides the exit status: a save that failed earlier and
+// succeeds now has lost nothing.
 std::string saveAtTheEnd(Program& p) {
   const std::string error = ranking::saveRanking(p.ranking, p.device.dataDirectory);
-  if (!error.empty()) p.shell.exitStatus = listNotWrittenStatus;
+  p.shell.exitStatus = error.empty() ? 0 : listNotWrittenStatus;
   return error;
 }
 
-// Back on the text screen, with a line for a damaged list kept aside and
-// one for a failed save of the list.
-void leaveToTextMode(Program& p, const std::string& saveError) {
-  platform::setTextMode(p.device);
+// On the text screen: a line for a damaged list kept aside and one for a
+// failed save of the list.
+void reportListTrouble(Program& p, const std::string& saveError) {
   if (!p.ranking.damagedListKeptAs.empty())
     platform::printText(p.device, std::string("Fajl ") + rankingFileName +
                                       " nije mogao da se procita; sacuvan je kao " + p.ranking.damagedListKeptAs +
                                       "\n");
   if (!saveError.empty()) platform::printText(p.device, saveError + "\n");
+}
+
+void leaveToTextMode(Program& p, const std::string& saveError) {
+  platform::setTextMode(p.device);
+  reportListTrouble(p, saveError);
 }
 
 // On the title screen, when the list found at start could not be used.
@@ -129,8 +135,7 @@ void shutdown(Program& p) {
 }
 
 int endWithoutDisplay(Program& p) {
-  const std::string error = saveAtTheEnd(p);
-  if (!error.empty()) platform::printText(p.device, error + "\n");
+  reportListTrouble(p, saveAtTheEnd(p));
   return p.shell.exitStatus;
 }
 

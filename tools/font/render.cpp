@@ -6,19 +6,11 @@
 #include "fixed_texts.h"
 #include "formats/bank_file.h"
 #include "formats/encoding.h"
+#include "formats/palette.h"
 #include "formats/paragraph_lines.h"
 
 namespace kvz::font {
 namespace {
-
-// startPalette indices.
-constexpr uint8_t black = 0;
-constexpr uint8_t blue = 1;
-constexpr uint8_t grey = 7;
-constexpr uint8_t darkGrey = 8;
-constexpr uint8_t peach = 11;
-constexpr uint8_t red = 12;
-constexpr uint8_t white = 15;
 
 std::string programBytes(std::string_view utf8) {
   encoding::Utf8Result r = encoding::fromUtf8(utf8);
@@ -28,9 +20,9 @@ std::string programBytes(std::string_view utf8) {
 // One line of screen (640 px) at the given scale, with a mark at x = limit.
 int drawPlaced(Canvas& canvas, const Font& font, int top, int scale, std::string_view text, int x, int limit) {
   const int lineHeight = 15 * scale;
-  canvas.fillRect(0, top, 640 * scale, lineHeight, white);
-  if (limit < 640) canvas.fillRect(limit * scale, top, scale, lineHeight, red);
-  drawText(canvas, font, text, x * scale, top, black, transparent, scale);
+  canvas.fillRect(0, top, 640 * scale, lineHeight, colour::white);
+  if (limit < 640) canvas.fillRect(limit * scale, top, scale, lineHeight, colour::lightRed);
+  drawText(canvas, font, text, x * scale, top, colour::black, transparent, scale);
   return top + lineHeight + scale;
 }
 
@@ -39,24 +31,24 @@ void drawGlyphGrid(Canvas& canvas, const Font& font, int left, int top, int scal
   const int pitchX = cellWidth * scale + 1;
   const int pitchY = cellHeight * scale + 1;
   for (int col = 0; col < 16; ++col)
-    drawText(canvas, font, std::to_string(col), left + labelWidth + col * pitchX + 2, top, black, transparent);
+    drawText(canvas, font, std::to_string(col), left + labelWidth + col * pitchX + 2, top, colour::black, transparent);
   const int gridTop = top + 16;
-  canvas.fillRect(left + labelWidth - 1, gridTop - 1, 16 * pitchX + 1, 16 * pitchY + 1, darkGrey);
+  canvas.fillRect(left + labelWidth - 1, gridTop - 1, 16 * pitchX + 1, 16 * pitchY + 1, colour::darkGrey);
   for (int row = 0; row < 16; ++row) {
-    drawText(canvas, font, std::to_string(row * 16), left, gridTop + row * pitchY + 4, black, transparent);
+    drawText(canvas, font, std::to_string(row * 16), left, gridTop + row * pitchY + 4, colour::black, transparent);
     for (int col = 0; col < 16; ++col) {
       const uint8_t code = static_cast<uint8_t>(row * 16 + col);
       const int cx = left + labelWidth + col * pitchX;
       const int cy = gridTop + row * pitchY;
       for (int y = 0; y < cellHeight; ++y)
         for (int x = 0; x < cellWidth; ++x) {
-          uint8_t colour = x < font.advance[code] ? peach : white;
-          if (font.ink(code, x, y)) colour = black;
-          canvas.fillRect(cx + x * scale, cy + y * scale, scale, scale, colour);
+          uint8_t shade = x < font.advance[code] ? colour::lightCyan : colour::white;
+          if (font.ink(code, x, y)) shade = colour::black;
+          canvas.fillRect(cx + x * scale, cy + y * scale, scale, scale, shade);
         }
       // Advances beyond the cell show as a red bar under it.
       if (font.advance[code] > cellWidth)
-        canvas.fillRect(cx, cy + cellHeight * scale - 2, (font.advance[code] - cellWidth) * scale, 2, red);
+        canvas.fillRect(cx, cy + cellHeight * scale - 2, (font.advance[code] - cellWidth) * scale, 2, colour::lightRed);
     }
   }
 }
@@ -88,40 +80,41 @@ int drawText(Canvas& canvas, const Font& font, std::string_view text, int x, int
 
 Canvas renderPreview(const Font& font) {
   const int gridScale = 4;
-  Canvas canvas(1300, 6000, grey);
+  Canvas canvas(1300, 6000, colour::lightGrey);
   drawGlyphGrid(canvas, font, 8, 8, gridScale);
 
   // Beside the grid: the pointer, the rule and the wide letters' halves.
   const int side = 8 + 24 + 16 * (cellWidth * gridScale + 1) + 24;
   int y = 24;
   for (int scale : {1, 4}) {
-    for (uint8_t bg : {white, grey, blue}) {
+    for (uint8_t bg : {colour::white, colour::lightGrey, colour::blue}) {
       const int w = 16 * scale, h = 16 * scale;
-      const int bx = side + (bg == white ? 0 : bg == grey ? 1 : 2) * (w + 8);
+      const int bx = side + (bg == colour::white ? 0 : bg == colour::lightGrey ? 1 : 2) * (w + 8);
       canvas.fillRect(bx, y, w, h, bg);
       const int px = bx + 2 * scale;
-      drawText(canvas, font, std::string{char(pointerOutlineLeft), char(pointerOutlineRight)}, px, y + scale, black,
-               transparent, scale);
-      drawText(canvas, font, std::string{char(pointerFillLeft), char(pointerFillRight)}, px, y + scale, white,
+      drawText(canvas, font, std::string{char(pointerOutlineLeft), char(pointerOutlineRight)}, px, y + scale,
+               colour::black, transparent, scale);
+      drawText(canvas, font, std::string{char(pointerFillLeft), char(pointerFillRight)}, px, y + scale, colour::white,
                transparent, scale);
     }
     y += 16 * scale + 12;
   }
   for (int scale : {1, 2}) {
-    canvas.fillRect(side, y, 300 * scale, 15 * scale, white);
-    drawText(canvas, font, std::string(20, char(horizontalRule)), side, y, black, white, scale);
+    canvas.fillRect(side, y, 300 * scale, 15 * scale, colour::white);
+    drawText(canvas, font, std::string(20, char(horizontalRule)), side, y, colour::black, colour::white, scale);
     y += 15 * scale + 8;
   }
   // Each wide letter whole, then its left code alone (in red): capitals on
   // one line, small letters on the next.
   for (int scale : {1, 2}) {
     for (std::string_view letters : {encoding::wideLetters.substr(0, 8), encoding::wideLetters.substr(8)}) {
-      canvas.fillRect(side, y, 340 * scale, 15 * scale, white);
+      canvas.fillRect(side, y, 340 * scale, 15 * scale, colour::white);
       int pen = side + 2 * scale;
       for (char letter : letters) {
         const std::string whole{letter, char(encoding::continuationOf(static_cast<uint8_t>(letter)))};
-        pen = drawText(canvas, font, whole, pen, y, black, white, scale) + 2 * scale;
-        pen = drawText(canvas, font, std::string(1, letter), pen, y, red, white, scale) + 6 * scale;
+        pen = drawText(canvas, font, whole, pen, y, colour::black, colour::white, scale) + 2 * scale;
+        pen =
+            drawText(canvas, font, std::string(1, letter), pen, y, colour::lightRed, colour::white, scale) + 6 * scale;
       }
       y += 15 * scale;
     }
@@ -134,10 +127,10 @@ Canvas renderPreview(const Font& font) {
     for (const ButtonLabel& label : buttonLabels) {
       if (scale > 1) break;  // keeps the sheet within 4096 rows
       const int boxX = 20;
-      canvas.fillRect(0, y, 640 * scale, 15 * scale, white);
-      canvas.fillRect(boxX * scale, y, label.boxWidth * scale, 15 * scale, grey);
-      canvas.fillRect((boxX + label.boxWidth - 1) * scale, y, scale, 15 * scale, black);
-      drawText(canvas, font, label.bytes, (boxX + buttonTextInset) * scale, y, black, transparent, scale);
+      canvas.fillRect(0, y, 640 * scale, 15 * scale, colour::white);
+      canvas.fillRect(boxX * scale, y, label.boxWidth * scale, 15 * scale, colour::lightGrey);
+      canvas.fillRect((boxX + label.boxWidth - 1) * scale, y, scale, 15 * scale, colour::black);
+      drawText(canvas, font, label.bytes, (boxX + buttonTextInset) * scale, y, colour::black, transparent, scale);
       y += 16 * scale;
     }
     for (const MeasuredText& text : placedTexts())
@@ -154,9 +147,10 @@ Canvas renderPreview(const Font& font) {
   }
   // Light text on the game's blue, as in the messages.
   for (int scale : {1, 2}) {
-    canvas.fillRect(0, y, 640 * scale, 4 * 15 * scale, blue);
+    canvas.fillRect(0, y, 640 * scale, 4 * 15 * scale, colour::blue);
     for (int i = 0; i < 4; ++i)
-      drawText(canvas, font, programBytes(sampleLines[3 + i]), 10 * scale, y + i * 15 * scale, white, blue, scale);
+      drawText(canvas, font, programBytes(sampleLines[3 + i]), 10 * scale, y + i * 15 * scale, colour::white,
+               colour::blue, scale);
     y += 4 * 15 * scale + 8;
   }
   canvas.height = std::min(canvas.height, y + 8);
