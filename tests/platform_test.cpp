@@ -65,6 +65,36 @@ TEST(Primitives, CaptureAndPutBackLeavesScreenUnchanged) {
   EXPECT_EQ(test::region(s, 20, 0, 32, 25), test::region(before, 3, 5, 15, 30));
 }
 
+TEST(Primitives, CaptureWritesEachPlaneLeftmostPixelInTheHighBit) {
+  // The sixteen colours in a row, taken from an odd column: plane k holds bit k.
+  Screen s;
+  for (int x = 0; x < 16; ++x) display::setPixel(s, 5 + x, 2, x);
+  ImageBuffer buffer(64);
+  ASSERT_TRUE(display::captureImage(s, 5, 2, 20, 2, buffer));
+  const std::vector<uint8_t> expected{16, 0, 1, 0, 0x55, 0x55, 0x33, 0x33, 0x0F, 0x0F, 0x00, 0xFF};
+  EXPECT_EQ(std::vector<uint8_t>(buffer.bytes.begin(), buffer.bytes.begin() + 12), expected);
+}
+
+TEST(Primitives, PutImageWritesExactlyItsWidthWhateverTheWidth) {
+  // Widths on both sides of whole bytes: a put must not spill past its right
+  // edge into the next pixels, nor leave any of its own unwritten.
+  for (int width : {1, 7, 8, 9, 12, 15, 16, 17, 23, 24, 25, 100}) {
+    SCOPED_TRACE(width);
+    Screen s;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width; ++x) display::setPixel(s, 11 + x, 40 + y, (x * 5 + y * 3) % 16);
+    ImageBuffer buffer(planar::imageBytes(width, 3));
+    ASSERT_TRUE(display::captureImage(s, 11, 40, 10 + width, 42, buffer));
+    display::fillBox(s, 0, 100, 200, 110, 9);
+    ASSERT_TRUE(display::putImage(s, 3, 101, buffer));
+    EXPECT_EQ(test::region(s, 3, 101, 2 + width, 103), test::region(s, 11, 40, 10 + width, 42));
+    EXPECT_EQ(test::region(s, 2, 100, 2, 104), std::vector<std::string>(5, "9"));
+    EXPECT_EQ(test::region(s, 3 + width, 100, 3 + width, 104), std::vector<std::string>(5, "9"));
+    EXPECT_EQ(row(s, 100, 3, 2 + width), std::string(static_cast<size_t>(width), '9'));
+    EXPECT_EQ(row(s, 104, 3, 2 + width), std::string(static_cast<size_t>(width), '9'));
+  }
+}
+
 TEST(Primitives, ThirteenPixelWideImageIgnoresTheLastThreeBitsOfEachSlice) {
   // 13 pixels of colour 15, one row: each plane slice is two bytes, FF F8 plus junk bits.
   std::vector<uint8_t> image{13, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};

@@ -1,47 +1,100 @@
 #include "formats/planar_image.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 namespace kvz::planar {
 
-std::vector<uint8_t> encode(int width, int height, const uint8_t* pixels) {
-  std::vector<uint8_t> out(imageBytes(width, height), 0);
+namespace {
+
+constexpr int groupPixels = 8;  // one byte of each plane
+constexpr int planeCount = 4;
+constexpr uint64_t lowBitOfEachByte = 0x0101010101010101ULL;
+// Multiplying the low bits of eight bytes by this gathers them into the top
+// byte, the first byte's bit leftmost (most significant): byte i's bit lands
+// on bit 63 - i and no two partial products meet.
+constexpr uint64_t gatherToTopByte = 0x8040201008040201ULL;
+
+// Eight pixels, the first in the lowest byte, whatever the machine's order.
+uint64_t loadGroup(const uint8_t* p, int count) {
+  uint64_t v = 0;
+  if (std::endian::native == std::endian::little && count == groupPixels) {
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  for (int i = count - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+void storeGroup(uint64_t v, uint8_t* p, int count) {
+  if (std::endian::native == std::endian::little && count == groupPixels) {
+    std::memcpy(p, &v, sizeof v);
+    return;
+  }
+  for (int i = 0; i < count; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+}
+
+// For each plane byte, the eight pixels it holds as bytes 0 or 1, the
+// leftmost pixel (the most significant bit) in the lowest byte.
+constexpr auto spreadTable = [] {
+  std::array<uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < groupPixels; ++i)
+      if (b & (0x80 >> i)) t[b] |= uint64_t{1} << (8 * i);
+  return t;
+}();
+
+}  // namespace
+
+void encodeInto(const uint8_t* pixels, size_t stride, int width, int height, uint8_t* out) {
   out[0] = static_cast<uint8_t>(width & 0xFF);
   out[1] = static_cast<uint8_t>((width >> 8) & 0xFF);
   out[2] = static_cast<uint8_t>(height & 0xFF);
   out[3] = static_cast<uint8_t>((height >> 8) & 0xFF);
   const size_t slice = sliceBytes(width);
   for (int y = 0; y < height; ++y) {
-    uint8_t* row = out.data() + 4 + static_cast<size_t>(y) * 4 * slice;
-    for (int x = 0; x < width; ++x) {
-      uint8_t c = pixels[static_cast<size_t>(y) * width + x];
-      for (int k = 0; k < 4; ++k)
-        if (c & (1 << k)) row[k * slice + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    const uint8_t* src = pixels + static_cast<size_t>(y) * stride;
+    uint8_t* row = out + 4 + static_cast<size_t>(y) * planeCount * slice;
+    for (size_t g = 0; g < slice; ++g) {
+      const int count = std::min(groupPixels, width - static_cast<int>(g) * groupPixels);
+      const uint64_t v = loadGroup(src + g * groupPixels, count);
+      for (int k = 0; k < planeCount; ++k)
+        row[k * slice + g] = static_cast<uint8_t>((((v >> k) & lowBitOfEachByte) * gatherToTopByte) >> 56);
     }
   }
+}
+
+void decodeInto(const uint8_t* image, uint8_t* pixels, size_t stride) {
+  const int width = widthOf(image), height = heightOf(image);
+  const size_t slice = sliceBytes(width);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = image + 4 + static_cast<size_t>(y) * planeCount * slice;
+    uint8_t* dst = pixels + static_cast<size_t>(y) * stride;
+    for (size_t g = 0; g < slice; ++g) {
+      const uint64_t v = spreadTable[row[g]] | (spreadTable[row[slice + g]] << 1) |
+                         (spreadTable[row[2 * slice + g]] << 2) | (spreadTable[row[3 * slice + g]] << 3);
+      storeGroup(v, dst + g * groupPixels, std::min(groupPixels, width - static_cast<int>(g) * groupPixels));
+    }
+  }
+}
+
+std::vector<uint8_t> encode(int width, int height, const uint8_t* pixels) {
+  std::vector<uint8_t> out(imageBytes(width, height));
+  encodeInto(pixels, static_cast<size_t>(width), width, height, out.data());
   return out;
 }
 
-bool whole(const uint8_t* data, size_t size) {
-  return size >= 4 && imageBytes(data[0] | (data[1] << 8), data[2] | (data[3] << 8)) <= size;
-}
+bool whole(const uint8_t* data, size_t size) { return size >= 4 && imageBytes(widthOf(data), heightOf(data)) <= size; }
 
 std::optional<Pixels> decode(const uint8_t* data, size_t size) {
   if (!whole(data, size)) return std::nullopt;
   Pixels p;
-  p.width = data[0] | (data[1] << 8);
-  p.height = data[2] | (data[3] << 8);
-  const size_t slice = sliceBytes(p.width);
+  p.width = widthOf(data);
+  p.height = heightOf(data);
   p.indices.assign(static_cast<size_t>(p.width) * p.height, 0);
-  for (int y = 0; y < p.height; ++y) {
-    const uint8_t* row = data + 4 + static_cast<size_t>(y) * 4 * slice;
-    for (int x = 0; x < p.width; ++x) {
-      uint8_t c = 0;
-      for (int k = 0; k < 4; ++k)
-        if (row[k * slice + x / 8] & (0x80 >> (x % 8))) c |= static_cast<uint8_t>(1 << k);
-      p.indices[static_cast<size_t>(y) * p.width + x] = c;
-    }
-  }
+  decodeInto(data, p.indices.data(), static_cast<size_t>(p.width));
   return p;
 }
 

@@ -12,6 +12,19 @@ namespace kvz::planar {
 inline size_t sliceBytes(int width) { return (static_cast<size_t>(width) + 7) / 8; }
 inline size_t imageBytes(int width, int height) { return 4 + static_cast<size_t>(height) * 4 * sliceBytes(width); }
 
+// The size words at the start of an image.
+inline int widthOf(const uint8_t* data) { return data[0] | (data[1] << 8); }
+inline int heightOf(const uint8_t* data) { return data[2] | (data[3] << 8); }
+
+// Indexed pixels (values 0..15, `stride` bytes from one row to the next) to
+// the planar layout, written to out, which holds imageBytes(width, height).
+// Works eight pixels at a time and allocates nothing: the pointer saves its
+// background this way on every move.
+void encodeInto(const uint8_t* pixels, size_t stride, int width, int height, uint8_t* out);
+// The planar rows of a whole image (see whole) to indexed pixels, `stride`
+// bytes from one row to the next; allocates nothing.
+void decodeInto(const uint8_t* image, uint8_t* pixels, size_t stride);
+
 // Indexed pixels (row-major, values 0..15) to the planar layout.
 std::vector<uint8_t> encode(int width, int height, const uint8_t* pixels);
 

@@ -81,23 +81,19 @@ bool captureImage(const Screen& s, int x1, int y1, int x2, int y2, ImageBuffer& 
   const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
   if (!onScreen(left, top) || !onScreen(left + width - 1, top + height - 1)) return false;
   if (planar::imageBytes(width, height) > buffer.bytes.size()) return false;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = s.at(left + x, top + y);
-  const std::vector<uint8_t> image = planar::encode(width, height, pixels.data());
-  std::copy(image.begin(), image.end(), buffer.bytes.begin());
+  planar::encodeInto(s.pixels.data() + static_cast<size_t>(top) * screenWidth + left, screenWidth, width, height,
+                     buffer.bytes.data());
   return true;
 }
 
 bool putImage(Screen& s, int x, int y, const ImageBuffer& buffer) {
-  const auto image = planar::decode(buffer.bytes.data(), buffer.bytes.size());
-  if (!image) return false;
-  if (image->width == 0 || image->height == 0) return true;
-  if (!onScreen(x, y) || !onScreen(x + image->width - 1, y + image->height - 1)) return false;
-  for (int row = 0; row < image->height; ++row)
-    std::copy_n(image->indices.begin() + static_cast<long>(row) * image->width, image->width,
-                s.pixels.begin() + (y + row) * screenWidth + x);
-  markChanged(s, x, y, x + image->width - 1, y + image->height - 1);
+  const uint8_t* image = buffer.bytes.data();
+  if (!planar::whole(image, buffer.bytes.size())) return false;
+  const int width = planar::widthOf(image), height = planar::heightOf(image);
+  if (width == 0 || height == 0) return true;
+  if (!onScreen(x, y) || !onScreen(x + width - 1, y + height - 1)) return false;
+  planar::decodeInto(image, s.pixels.data() + static_cast<size_t>(y) * screenWidth + x, screenWidth);
+  markChanged(s, x, y, x + width - 1, y + height - 1);
   return true;
 }
 
