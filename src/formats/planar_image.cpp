@@ -2,49 +2,38 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 
 namespace kvz::planar {
 
 namespace {
 
-constexpr int groupPixels = 8;  // one byte of each plane
 constexpr int planeCount = 4;
-constexpr uint64_t lowBitOfEachByte = 0x0101010101010101ULL;
 // Multiplying the low bits of eight bytes by this gathers them into the top
 // byte, the first byte's bit leftmost (most significant): byte i's bit lands
 // on bit 63 - i and no two partial products meet.
 constexpr uint64_t gatherToTopByte = 0x8040201008040201ULL;
 
-// Eight pixels, the first in the lowest byte, whatever the machine's order.
-uint64_t loadGroup(const uint8_t* p, int count) {
-  uint64_t v = 0;
-  if (std::endian::native == std::endian::little && count == groupPixels) {
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  }
-  for (int i = count - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
+}  // namespace
+
+namespace {
+
+// The byte of plane k of eight pixels held as a group.
+uint8_t planeByte(uint64_t group, int k) {
+  return static_cast<uint8_t>((((group >> k) & lowBitOfEachByte) * gatherToTopByte) >> 56);
 }
 
-void storeGroup(uint64_t v, uint8_t* p, int count) {
-  if (std::endian::native == std::endian::little && count == groupPixels) {
-    std::memcpy(p, &v, sizeof v);
-    return;
-  }
-  for (int i = 0; i < count; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+// Writes one group's four plane bytes, the planes a slice apart.
+void putPlanes(uint64_t group, uint8_t* at, size_t slice) {
+  at[0] = planeByte(group, 0);
+  at[slice] = planeByte(group, 1);
+  at[2 * slice] = planeByte(group, 2);
+  at[3 * slice] = planeByte(group, 3);
 }
 
-// For each plane byte, the eight pixels it holds as bytes 0 or 1, the
-// leftmost pixel (the most significant bit) in the lowest byte.
-constexpr auto spreadTable = [] {
-  std::array<uint64_t, 256> t{};
-  for (int b = 0; b < 256; ++b)
-    for (int i = 0; i < groupPixels; ++i)
-      if (b & (0x80 >> i)) t[b] |= uint64_t{1} << (8 * i);
-  return t;
-}();
+uint64_t takePlanes(const uint8_t* at, size_t slice) {
+  return spreadBits[at[0]] | (spreadBits[at[slice]] << 1) | (spreadBits[at[2 * slice]] << 2) |
+         (spreadBits[at[3 * slice]] << 3);
+}
 
 }  // namespace
 
@@ -54,29 +43,26 @@ void encodeInto(const uint8_t* pixels, size_t stride, int width, int height, uin
   out[2] = static_cast<uint8_t>(height & 0xFF);
   out[3] = static_cast<uint8_t>((height >> 8) & 0xFF);
   const size_t slice = sliceBytes(width);
+  const size_t wholeGroups = static_cast<size_t>(width) / groupPixels;
+  const int tail = width % groupPixels;  // pixels in a last, partial group
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = pixels + static_cast<size_t>(y) * stride;
     uint8_t* row = out + 4 + static_cast<size_t>(y) * planeCount * slice;
-    for (size_t g = 0; g < slice; ++g) {
-      const int count = std::min(groupPixels, width - static_cast<int>(g) * groupPixels);
-      const uint64_t v = loadGroup(src + g * groupPixels, count);
-      for (int k = 0; k < planeCount; ++k)
-        row[k * slice + g] = static_cast<uint8_t>((((v >> k) & lowBitOfEachByte) * gatherToTopByte) >> 56);
-    }
+    for (size_t g = 0; g < wholeGroups; ++g) putPlanes(loadGroup(src + g * groupPixels), row + g, slice);
+    if (tail > 0) putPlanes(loadGroup(src + wholeGroups * groupPixels, tail), row + wholeGroups, slice);
   }
 }
 
 void decodeInto(const uint8_t* image, uint8_t* pixels, size_t stride) {
   const int width = widthOf(image), height = heightOf(image);
   const size_t slice = sliceBytes(width);
+  const size_t wholeGroups = static_cast<size_t>(width) / groupPixels;
+  const int tail = width % groupPixels;
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = image + 4 + static_cast<size_t>(y) * planeCount * slice;
     uint8_t* dst = pixels + static_cast<size_t>(y) * stride;
-    for (size_t g = 0; g < slice; ++g) {
-      const uint64_t v = spreadTable[row[g]] | (spreadTable[row[slice + g]] << 1) |
-                         (spreadTable[row[2 * slice + g]] << 2) | (spreadTable[row[3 * slice + g]] << 3);
-      storeGroup(v, dst + g * groupPixels, std::min(groupPixels, width - static_cast<int>(g) * groupPixels));
-    }
+    for (size_t g = 0; g < wholeGroups; ++g) storeGroup(takePlanes(row + g, slice), dst + g * groupPixels);
+    if (tail > 0) storeGroup(takePlanes(row + wholeGroups, slice), dst + wholeGroups * groupPixels, tail);
   }
 }
 
