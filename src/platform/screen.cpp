@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "formats/planar_image.h"
 
@@ -12,6 +13,17 @@ bool onScreen(int x, int y) { return x >= 0 && x < screenWidth && y >= 0 && y < 
 
 void plot(Screen& s, int x, int y, int colour) {
   if (onScreen(x, y)) s.pixels[static_cast<size_t>(y) * screenWidth + x] = static_cast<uint8_t>(colour & 15);
+}
+
+// Fills the rectangle's part on the screen; false when it lies wholly beside it.
+bool fillClipped(Screen& s, int x1, int y1, int x2, int y2, int colour) {
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), screenWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), screenHeight - 1);
+  if (left > right) return false;
+  const auto length = static_cast<size_t>(right) - left + 1;
+  for (int y = top; y <= bottom; ++y)
+    std::memset(s.pixels.data() + static_cast<size_t>(y) * screenWidth + left, colour & 15, length);
+  return true;
 }
 
 void markWhole(Screen& s) { markChanged(s, 0, 0, screenWidth - 1, screenHeight - 1); }
@@ -44,6 +56,13 @@ void setPixel(Screen& s, int x, int y, int colour) {
 int getPixel(const Screen& s, int x, int y) { return onScreen(x, y) ? s.at(x, y) : 0; }
 
 void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  if (style == solidLine && (x1 == x2 || y1 == y2)) {
+    // The stripes, boxes and the meter are solid straight lines: the same
+    // pixels as the general walk, filled a row or a column at once.
+    fillClipped(s, x1, y1, x2, y2, colour);
+    markChanged(s, x1, y1, x2, y2);
+    return;
+  }
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
@@ -67,13 +86,8 @@ void drawBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
 }
 
 void fillBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
-  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), screenWidth - 1);
-  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), screenHeight - 1);
-  if (left > right) return;  // wholly beside the screen
-  for (int y = top; y <= bottom; ++y)
-    std::fill(s.pixels.begin() + y * screenWidth + left, s.pixels.begin() + y * screenWidth + right + 1,
-              static_cast<uint8_t>(colour & 15));
-  markChanged(s, left, top, right, bottom);
+  if (fillClipped(s, x1, y1, x2, y2, colour))
+    markChanged(s, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
 
 bool captureImage(const Screen& s, int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
