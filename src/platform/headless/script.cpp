@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <map>
-#include <sstream>
+#include <algorithm>
 #include <string_view>
 
 #include "platform/pc_keys.h"
@@ -10,10 +10,16 @@
 namespace kvz::headless {
 namespace {
 
+// Words apart at the blanks a stream's >> skips, without making a stream
+// for every line.
 std::vector<std::string> splitWords(const std::string& line) {
+  constexpr std::string_view blanks = " \t\n\v\f\r";
   std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
+  for (size_t at = line.find_first_not_of(blanks); at != std::string::npos; at = line.find_first_not_of(blanks, at)) {
+    const size_t end = std::min(line.find_first_of(blanks, at), line.size());
+    words.emplace_back(line, at, end - at);
+    at = end;
+  }
   return words;
 }
 
@@ -214,10 +220,11 @@ const CommandSpec* findCommand(const std::string& name) {
 ParseResult parseScript(const std::string& text, const std::string& scriptName) {
   ParseResult result;
   bool seenOther = false, seenClock = false, seenDate = false;
-  std::istringstream in(text);
-  std::string raw;
   int lineNumber = 0;
-  while (std::getline(in, raw)) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string raw = text.substr(at, end - at);
+    at = end + 1;
     ++lineNumber;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     const std::vector<std::string> words = splitWords(raw);
