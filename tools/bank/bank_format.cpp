@@ -22,6 +22,7 @@ constexpr std::array<std::string_view, maxGroups> groupThemes{
 constexpr uint8_t fieldSeparator = 1;
 constexpr std::string_view groupSeparator = "**";
 constexpr std::string_view headerPrefix = "# Група ";
+constexpr std::string_view reviewSeparator = " | ";
 
 bool isDictionaryCode(uint8_t byte, std::span<const DictionaryEntry> dictionary) {
   for (const DictionaryEntry& e : dictionary)
@@ -234,12 +235,13 @@ class SourceParser {
 
   void parseRecordLine(std::string_view line, int lineNo) {
     const char marker = line[0];
-    const bool marked = (marker == '?' || marker == '+' || marker == '-') && (line.size() == 1 || line[1] == ' ');
+    const bool marked =
+        (marker == '?' || marker == '+' || marker == '-' || marker == '=') && (line.size() == 1 || line[1] == ' ');
     if (!marked) {
       if (line.find_first_not_of(' ') == std::string_view::npos)
         report(lineNo, "line of blanks only; records are separated by one empty line");
       else
-        report(lineNo, "stray line '" + std::string(line) + "'; expected '? ', '+ ' or '- ' and a text");
+        report(lineNo, "stray line '" + std::string(line) + "'; expected '? ', '+ ', '- ' or '= ' and a text");
       return;
     }
     std::string_view text = line.size() > 2 ? line.substr(2) : std::string_view{};
@@ -255,9 +257,15 @@ class SourceParser {
       return;
     }
     if (!pending_) {
-      report(lineNo, "answer line without a question");
+      report(lineNo, marker == '=' ? "review mark without a question" : "answer line without a question");
       return;
     }
+    if (marker == '=') {
+      parseReviewMark(text, lineNo);
+      return;
+    }
+    if (!pending_->question.reviewed.empty())
+      report(lineNo, "answer after a review mark; the marks follow the answers");
     std::string answer = convertText(text, lineNo, "answer");
     ++pending_->answerLines;
     if (marker == '-') {
@@ -268,6 +276,27 @@ class SourceParser {
     } else {
       pending_->correct.emplace(std::move(answer), lineNo);
     }
+  }
+
+  // "= ANSWER | REASON": the other question's right answer as it stands in
+  // its source, and why the pair may stay.
+  void parseReviewMark(std::string_view text, int lineNo) {
+    const size_t bar = text.find(reviewSeparator);
+    const std::string_view answer = text.substr(0, bar);
+    const std::string_view reason =
+        bar == std::string_view::npos ? std::string_view{} : text.substr(bar + reviewSeparator.size());
+    if (answer.empty() || reason.empty()) {
+      report(lineNo, "review mark needs the other question's right answer and a reason: '= ANSWER | REASON'");
+      return;
+    }
+    for (size_t pos = 0; pos < reason.size();) {
+      const size_t start = pos;
+      if (!encoding::nextUtf8(reason, pos)) {
+        report(lineNo, "invalid UTF-8 byte " + hexByte(static_cast<uint8_t>(reason[start])) + " in the review mark");
+        return;
+      }
+    }
+    pending_->question.reviewed.push_back({convertText(answer, lineNo, "answer"), std::string(reason), lineNo});
   }
 
   void finishRecord() {
@@ -521,6 +550,8 @@ std::string writeSource(const Group& group, std::string_view header) {
   for (const Question& q : group.questions) {
     out += "\n? " + toUtf8OrThrow(q.question) + "\n";
     for (size_t i = 0; i < q.answers.size(); ++i) out += (i == 0 ? "+ " : "- ") + toUtf8OrThrow(q.answers[i]) + "\n";
+    for (const ReviewMark& m : q.reviewed)
+      out += "= " + toUtf8OrThrow(m.answer) + std::string(reviewSeparator) + m.reason + "\n";
   }
   return out;
 }

@@ -25,6 +25,16 @@ struct Diagnostic {
 std::string formatDiagnostic(const Diagnostic& d);
 using Diagnostics = std::vector<Diagnostic>;
 
+// An editor's note that a pair of questions the check reports as spoiling
+// each other was read and may stay: the line "= ANSWER | REASON" under one
+// of the two, ANSWER being the other question's right answer. The bank never
+// holds it; it lives in the sources only.
+struct ReviewMark {
+  std::string answer;  // the other question's right answer, in the program's encoding
+  std::string reason;  // UTF-8
+  int line = 0;
+};
+
 // One question; texts in the program's encoding, not compressed.
 struct Question {
   std::string question;
@@ -32,6 +42,7 @@ struct Question {
   std::string file;                  // where it was read, for messages
   int line = 0;
   std::vector<int> answerLines;  // source line of each answer (empty: all on line)
+  std::vector<ReviewMark> reviewed;
 };
 
 struct Group {

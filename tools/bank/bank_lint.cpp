@@ -174,6 +174,83 @@ void reportSpacing(const Question& q, size_t field, Diagnostics& problems) {
     problems.push_back({q.file, fieldLine(q, field), fieldName(field) + " " + quotedField(bytes) + " " + fault});
 }
 
+bool isStopWord(const std::u32string& w) {
+  return std::find(std::begin(stopWords), std::end(stopWords), w) != std::end(stopWords);
+}
+
+// ---- Pairs that spoil each other ----
+
+// An inflected form of a word starts with the word less its ending (the last
+// two letters of a word of at least longWord letters, keeping at least
+// longWordStem; the last letter of a shorter one of more than minStem) and is
+// at most inflectionMaxExtra letters longer: "Берлински" is named by
+// "Берлинског", "Нишава" by "Нишави". A number names only itself.
+constexpr size_t longWord = 5;
+constexpr size_t longWordStem = 4;
+constexpr size_t longWordEnding = 2;
+constexpr size_t inflectionMaxExtra = 3;
+
+bool isNumber(const std::u32string& w) { return isDigit(w.front()); }
+
+bool namesWord(const std::u32string& word, const std::u32string& form) {
+  if (isNumber(word)) return form == word;
+  size_t stem = word.size();
+  if (stem >= longWord)
+    stem = std::max(longWordStem, stem - longWordEnding);
+  else if (stem > minStem)
+    --stem;
+  return form.size() <= word.size() + inflectionMaxExtra && form.compare(0, stem, word, 0, stem) == 0;
+}
+
+using Words = std::vector<std::u32string>;
+
+// Every word of answer stands, in some form, among words.
+bool names(const Words& answer, const Words& words) {
+  if (answer.empty()) return false;
+  return std::all_of(answer.begin(), answer.end(), [&](const std::u32string& w) {
+    return std::any_of(words.begin(), words.end(), [&](const std::u32string& x) { return namesWord(w, x); });
+  });
+}
+
+void append(Words& words, std::string_view programBytes) {
+  Words more = wordsOf(programBytes, true);
+  words.insert(words.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+struct SpoilerView {
+  const Question* question = nullptr;
+  Words answer;  // the words that name the right answer: content words and numbers
+  Words text;    // the question's words
+  Words wrong;   // the wrong choices' words
+  Words all;     // every word of the record
+  bool distinctive = false;
+  bool named = false;  // the answer has a word of letters, not only numbers
+};
+
+SpoilerView spoilerView(const Question& q) {
+  SpoilerView v;
+  v.question = &q;
+  v.answer = wordsOf(q.answers.front(), true);
+  std::erase_if(v.answer,
+                [](const std::u32string& w) { return !isNumber(w) && (w.size() < minStem || isStopWord(w)); });
+  v.named = std::any_of(v.answer.begin(), v.answer.end(), [](const std::u32string& w) { return !isNumber(w); });
+  append(v.text, q.question);
+  for (size_t a = 1; a < q.answers.size(); ++a) append(v.wrong, q.answers[a]);
+  v.all = v.text;
+  v.all.insert(v.all.end(), v.wrong.begin(), v.wrong.end());
+  append(v.all, q.answers.front());
+  return v;
+}
+
+std::string placeOf(const Question& q) { return q.file + ":" + std::to_string(q.line); }
+
+// The mark of one question of the pair that names the other's right answer.
+const ReviewMark* markFor(const Question& marked, const Question& other) {
+  for (const ReviewMark& m : marked.reviewed)
+    if (m.answer == other.answers.front()) return &m;
+  return nullptr;
+}
+
 struct StemSet {
   std::set<std::u32string> stems;
   const Question* question;
@@ -245,6 +322,77 @@ void lintNearDuplicates(const Group& group, Diagnostics& problems) {
       break;
     }
   }
+}
+
+void lintSpoilers(std::span<const Group* const> groups, bool unreviewedFails, Diagnostics& problems) {
+  std::vector<SpoilerView> views;
+  for (const Group* g : groups)
+    for (const Question& q : g->questions)
+      if (!q.answers.empty()) views.push_back(spoilerView(q));
+  for (SpoilerView& v : views) {
+    const auto naming =
+        std::count_if(views.begin(), views.end(), [&](const SpoilerView& o) { return names(v.answer, o.all); });
+    v.distinctive = naming > 0 && static_cast<size_t>(naming) <= distinctiveMaxQuestions;
+  }
+  std::set<const ReviewMark*> used;
+  auto report = [&](const Question& at, std::string message) {
+    Diagnostic d{at.file, at.line, std::move(message)};
+    d.warning = !unreviewedFails;
+    problems.push_back(std::move(d));
+  };
+  auto hint = [](const Question& other) {
+    return "; rewrite one of them, or mark the pair reviewed with \"= " + displayText(other.answers.front()) +
+           " | <why it may stay>\" under this question";
+  };
+  for (size_t j = 1; j < views.size(); ++j) {
+    for (size_t i = 0; i < j; ++i) {
+      const SpoilerView& a = views[i];
+      const SpoilerView& b = views[j];
+      // The pair is reported where the answer stands: b names a's answer, or
+      // a names b's.
+      const SpoilerView* giver = nullptr;
+      const SpoilerView* spoiled = nullptr;
+      if (a.distinctive && names(a.answer, b.text)) {
+        giver = &b;
+        spoiled = &a;
+      } else if (b.distinctive && names(b.answer, a.text)) {
+        giver = &a;
+        spoiled = &b;
+      }
+      // Years and dates are wrong choices of many questions; only names
+      // swapped between two records tie them together.
+      const bool swapped = !giver && a.distinctive && b.distinctive && a.named && b.named && names(a.answer, b.wrong) &&
+                           names(b.answer, a.wrong);
+      if (!giver && !swapped) continue;
+      const Question& qa = *a.question;
+      const Question& qb = *b.question;
+      const ReviewMark* mark = markFor(qa, qb);
+      if (!mark) mark = markFor(qb, qa);
+      if (mark) {
+        used.insert(mark);
+        continue;
+      }
+      if (giver) {
+        const Question& at = *giver->question;
+        const Question& other = *spoiled->question;
+        report(at, "question " + quotedField(at.question) + " names " + quotedField(other.answers.front()) +
+                       ", the right answer of " + quotedField(other.question) + " at " + placeOf(other) + hint(other));
+      } else {
+        report(qb, "the choices of " + quotedField(qb.question) + " and of " + quotedField(qa.question) + " at " +
+                       placeOf(qa) + " hold each other's right answers " + quotedField(qb.answers.front()) + " and " +
+                       quotedField(qa.answers.front()) + hint(qa));
+      }
+    }
+  }
+  for (const SpoilerView& v : views)
+    for (const ReviewMark& m : v.question->reviewed)
+      if (!used.contains(&m)) {
+        Diagnostic d{v.question->file, m.line,
+                     "review mark \"= " + displayText(m.answer) +
+                         "\" names no question that this one spoils or is spoiled by; remove it"};
+        d.warning = !unreviewedFails;
+        problems.push_back(std::move(d));
+      }
 }
 
 void lintGroup(const Group& group, Diagnostics& problems) {

@@ -1,6 +1,8 @@
 // The editor's lint of the question sources: faults of style that a program
 // can find. The house style it checks is written in data/questions/README.md.
 #pragma once
+#include <span>
+
 #include "bank_format.h"
 
 namespace kvz::bank {
@@ -25,6 +27,21 @@ void lintGiveaway(const Question& q, Diagnostics& problems);
 
 // Two questions of the group whose texts are nearly the same.
 void lintNearDuplicates(const Group& group, Diagnostics& problems);
+
+// A name that at most this many questions of the bank use is distinctive:
+// one that stands in another question can give that question away. A name
+// more questions use (Београд, Вук, Петровић) is a common subject of the
+// bank, and its mention gives nothing away.
+inline constexpr size_t distinctiveMaxQuestions = 4;
+
+// Pairs of questions, anywhere in the bank (a game takes questions of every
+// group), that hand each other their answers: one question's distinctive
+// right answer stands in the other's text, or each one's right answer is a
+// wrong choice of the other. Each pair is reported once, as a warning, or
+// as an error when unreviewedFails, unless one of the two carries a review
+// mark naming the other's right answer. A mark that names no such pair is
+// reported too.
+void lintSpoilers(std::span<const Group* const> groups, bool unreviewedFails, Diagnostics& problems);
 
 // All of the above over one group.
 void lintGroup(const Group& group, Diagnostics& problems);

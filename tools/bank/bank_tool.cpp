@@ -28,12 +28,15 @@ constexpr std::string_view toolName = "kvizotek-bank";
 constexpr std::string_view usageText =
     "usage:\n"
     "  kvizotek-bank build --font C14.FNT --out PITANJA.DAT --length-header FILE.h\n"
-    "                      [--min-sizes a,b,c,d,e,f|game] SOURCES...\n"
-    "  kvizotek-bank check [--font C14.FNT] [--min-sizes a,b,c,d,e,f|game] FILES...\n"
+    "                      [--min-sizes a,b,c,d,e,f|game] [--require-reviewed] SOURCES...\n"
+    "  kvizotek-bank check [--font C14.FNT] [--min-sizes a,b,c,d,e,f|game] [--require-reviewed] FILES...\n"
     "  kvizotek-bank decompile PITANJA.DAT OUTDIR\n"
     "  kvizotek-bank stats FILES...\n"
     "  kvizotek-bank provisional OUTDIR\n"
-    "FILES are UTF-8 question sources (grupaN.txt) or a bank (*.DAT).\n";
+    "FILES are UTF-8 question sources (grupaN.txt) or a bank (*.DAT).\n"
+    "--require-reviewed: a pair of questions that spoil each other and carry no\n"
+    "review mark fails, as does a mark that names no such pair.\n"
+    "decompile keeps the review marks of the sources it replaces in OUTDIR.\n";
 
 // Group sizes of the provisional bank: what the game needs for one cycle.
 constexpr MinSizes provisionalSizes = gameMinSizes;
@@ -43,6 +46,7 @@ struct Options {
   std::optional<std::string> out;
   std::optional<std::string> lengthHeader;
   MinSizes minSizes = defaultMinSizes;
+  bool requireReviewed = false;
   std::vector<std::string> files;
 };
 
@@ -85,6 +89,10 @@ std::optional<Options> parseOptions(std::span<const std::string> args, std::init
     const std::string& a = args[i];
     if (!a.starts_with("--")) {
       o.files.push_back(a);
+      continue;
+    }
+    if (a == "--require-reviewed" && isAllowed(a)) {
+      o.requireReviewed = true;
       continue;
     }
     if (!isAllowed(a) || i + 1 >= args.size()) {
@@ -163,7 +171,8 @@ std::optional<WidthTable> loadWidths(const std::string& fontPath, Diagnostics& p
 
 // Every content check over all inputs together (layout problems were
 // reported while loading).
-void checkInputs(const Inputs& inputs, const WidthTable* widths, const MinSizes& minSizes, Diagnostics& problems) {
+void checkInputs(const Inputs& inputs, const WidthTable* widths, const Options& o, Diagnostics& problems) {
+  const MinSizes& minSizes = o.minSizes;
   std::vector<const Group*> all;
   std::map<int, const Group*> sourceOfGroup;
   size_t sourceRecords = 0;
@@ -179,6 +188,8 @@ void checkInputs(const Inputs& inputs, const WidthTable* widths, const MinSizes&
     }
     all.push_back(&g);
   }
+  // The sources alone: a bank holds no review marks.
+  lintSpoilers(all, o.requireReviewed, problems);
   if (sourceRecords > maxRecords && !inputs.sources.empty())
     problems.push_back({inputs.sources.back().file, 0,
                         "the sources hold " + std::to_string(sourceRecords) + " questions; the game holds at most " +
@@ -234,7 +245,7 @@ std::string lengthHeaderText(size_t bankLength) {
 
 int runBuild(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   int status = 0;
-  auto o = parseOptions(args, {"--font", "--out", "--length-header", "--min-sizes"}, err, status);
+  auto o = parseOptions(args, {"--font", "--out", "--length-header", "--min-sizes", "--require-reviewed"}, err, status);
   if (!o) return status;
   if (!o->font || !o->out || !o->lengthHeader) return usageError(err, "build needs --font, --out and --length-header");
   if (o->files.empty()) return usageError(err, "build needs the source files");
@@ -243,7 +254,7 @@ int runBuild(std::span<const std::string> args, std::ostream& out, std::ostream&
   const std::optional<WidthTable> widths = loadWidths(*o->font, problems);
   Inputs inputs = loadInputs(o->files, problems);
   for (const BankInput& b : inputs.banks) problems.push_back({b.file, 0, "build takes question sources, not a bank"});
-  checkInputs(inputs, widths ? &*widths : nullptr, o->minSizes, problems);
+  checkInputs(inputs, widths ? &*widths : nullptr, *o, problems);
   std::vector<Group> groups = sortedByNumber(std::move(inputs.sources));
   const int lastGroup = groups.empty() ? 0 : std::max(static_cast<int>(defaultMinSizes.size()), groups.back().number);
   for (int n = 1; n <= lastGroup; ++n) {
@@ -271,20 +282,51 @@ int runBuild(std::span<const std::string> args, std::ostream& out, std::ostream&
 
 int runCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
   int status = 0;
-  auto o = parseOptions(args, {"--font", "--min-sizes"}, err, status);
+  auto o = parseOptions(args, {"--font", "--min-sizes", "--require-reviewed"}, err, status);
   if (!o) return status;
   if (o->files.empty()) return usageError(err, "check needs files to check");
   Diagnostics problems;
   std::optional<WidthTable> widths;
   if (o->font) widths = loadWidths(*o->font, problems);
   Inputs inputs = loadInputs(o->files, problems);
-  checkInputs(inputs, widths ? &*widths : nullptr, o->minSizes, problems);
+  checkInputs(inputs, widths ? &*widths : nullptr, *o, problems);
   if (!problems.empty()) printProblems(problems, err);
   if (errorCount(problems) > 0) return 1;
   out << countOf(o->files.size(), "file") << " checked, no problems"
       << (problems.empty() ? "" : " (" + countOf(problems.size(), "warning") + ")")
       << (o->font ? "" : " (widths not measured: no --font)") << "\n";
   return 0;
+}
+
+// The review marks of the sources in dir, by question text: the bank holds
+// none, so a decompile into the sources' own directory takes them over.
+std::map<std::string, std::vector<ReviewMark>> reviewMarksIn(const fs::path& dir) {
+  std::map<std::string, std::vector<ReviewMark>> marks;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.path().extension() != ".txt") continue;
+    std::string error;
+    auto content = toolio::readFile(entry.path().string(), error);
+    if (!content) continue;
+    Diagnostics ignored;  // a damaged source gives what can be read
+    Group g = parseSource(entry.path().string(), *content, ignored);
+    for (Question& q : g.questions)
+      if (!q.reviewed.empty()) marks[q.question] = std::move(q.reviewed);
+  }
+  return marks;
+}
+
+// Puts the marks on the questions of the same text; returns how many.
+size_t keepReviewMarks(std::map<std::string, std::vector<ReviewMark>>& marks, std::vector<Question>& questions) {
+  size_t kept = 0;
+  for (Question& q : questions) {
+    auto it = marks.find(q.question);
+    if (it == marks.end()) continue;
+    kept += it->second.size();
+    q.reviewed = std::move(it->second);
+    marks.erase(it);
+  }
+  return kept;
 }
 
 int runDecompile(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -306,6 +348,12 @@ int runDecompile(std::span<const std::string> args, std::ostream& out, std::ostr
     err << outDir.string() << ": cannot create: " << ec.message() << "\n";
     return 1;
   }
+  std::map<std::string, std::vector<ReviewMark>> marks = reviewMarksIn(outDir);
+  size_t kept = 0;
+  for (Group& g : bank.groups) kept += keepReviewMarks(marks, g.questions);
+  kept += keepReviewMarks(marks, bank.leftover);
+  size_t dropped = 0;
+  for (const auto& [question, left] : marks) dropped += left.size();
   // All texts were decoded while reading, so every source can be written.
   std::vector<std::pair<fs::path, std::string>> files;
   for (const Group& g : bank.groups)
@@ -318,6 +366,10 @@ int runDecompile(std::span<const std::string> args, std::ostream& out, std::ostr
   for (const auto& [path, text] : files)
     if (!writeFileAtomically(path, text, err)) return 1;
   out << bankPath << ": " << countOf(bank.groups.size(), "group") << " written to " << outDir.string() << "\n";
+  if (kept > 0) out << countOf(kept, "review mark") << " kept from the sources replaced\n";
+  if (dropped > 0)
+    err << toolName << ": note: " << countOf(dropped, "review mark")
+        << " dropped: their questions are no longer in the bank\n";
   if (!bank.leftover.empty())
     err << toolName << ": note: " << countOf(bank.leftover.size(), "record")
         << " after the last group separator, in no group (the game never asks them); written to "

@@ -392,6 +392,10 @@ TEST(SourceLayout, ReportsFaultsOfTheCanonicalLayout) {
        "column 10: character '„' U+201E cannot be written in the program's encoding; use '\"'"},
       {header + "\n? Питање@\n+ Да\n- Не\n", 3, "character '@' U+0040 is a letter code"},
       {header + "\n+ Да\n", 3, "answer line without a question"},
+      {header + "\n" + record + "= Да\n", 6, "review mark needs the other question's right answer and a reason"},
+      {header + "\n" + record + "=  | зашто\n", 6, "review mark needs"},
+      {header + "\n? Питање?\n+ Да\n= Не | зашто\n- Не\n", 6, "answer after a review mark"},
+      {header + "\n= Да | зашто\n", 3, "review mark without a question"},
   };
   for (const Case& c : cases) {
     Diagnostics problems;
@@ -544,6 +548,16 @@ TEST_F(BankToolTest, LintReportsEachRuleWithFileAndLine) {
         "nearly the same as \"На којим олимпијским играма је фудбалска репрезентација Југославије освојила злато?\" "
         "at "},
        {":7:", ":16:", ":20:"}},  // texts of one short pattern with different subjects
+      {"spoilers.txt",
+       {":8: warning: question \"Ко је предводио српско изасланство на Берлинском конгресу?\" names \"На Берлинском "
+        "конгресу\", the right answer of \"На ком конгресу је 1878. године призната независност Србије?\" at ",
+        ":18: warning: the choices of \"Ко је водио ватерполисте Србије до олимпијског злата 2016. године?\" and of "
+        "\"Ко је водио одбојкашице Србије до светске титуле 2018. године?\" at ",
+        ":47: warning: review mark \"= Наисус\" names no question"},
+       // each pair once; Београд, which five questions name, is no spoiler; a
+       // year among another's wrong choices is none; a reviewed pair
+       {":3:", ":13:", ":23:", ":28:", ":33:", ":38:", ":43:", ":49:", ":54:", ":60:"},
+       0},
   };
   for (const LintCase& c : cases) {
     SCOPED_TRACE(c.fixtureName);
@@ -571,6 +585,37 @@ TEST_F(BankToolTest, BuildShowsLintWarningsAndStillWritesTheBank) {
   fs::remove(bank);
   EXPECT_EQ(build(sources, bank, goodMinSizes).status, 1);
   EXPECT_FALSE(fs::exists(bank));
+}
+
+TEST_F(BankToolTest, RequiringReviewTurnsUnreviewedPairsIntoProblems) {
+  const std::string path = fixture("lint/spoilers.txt");
+  RunResult r = run({"check", "--require-reviewed", "--min-sizes", "0,0,0,0,0,0", path});
+  EXPECT_EQ(r.status, 1);
+  for (const char* line : {":8: question ", ":18: the choices of ", ":47: review mark "})
+    EXPECT_NE(r.err.find(path + line), std::string::npos) << line << "\n" << r.err;
+  EXPECT_NE(r.err.find("3 problems found\n"), std::string::npos) << r.err;
+}
+
+TEST_F(BankToolTest, DecompileKeepsTheReviewMarksOfTheSourcesItReplaces) {
+  std::vector<std::string> sources = goodSources();
+  sources[0] = fixture("lint/spoilers.txt");
+  const fs::path bank = dir_ / "PITANJA.DAT";
+  ASSERT_EQ(build(sources, bank, goodMinSizes).status, 0);
+
+  // Into an empty directory: the bank holds no marks.
+  RunResult fresh = run({"decompile", bank.string(), (dir_ / "fresh").string()});
+  ASSERT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(readBytes(dir_ / "fresh" / "grupa1.txt").find("\n= "), std::string::npos);
+
+  // Over the sources, the marks stay on their questions, also when a
+  // question now lives in another group's file.
+  const fs::path src = dir_ / "src";
+  fs::create_directories(src);
+  fs::copy_file(fixture("lint/spoilers.txt"), src / "grupa2.txt");
+  RunResult kept = run({"decompile", bank.string(), src.string()});
+  ASSERT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(readBytes(src / "grupa1.txt"), readBytes(fixture("lint/spoilers.txt")));
+  EXPECT_NE(kept.out.find("2 review marks kept"), std::string::npos) << kept.out;
 }
 
 }  // namespace
