@@ -6,14 +6,17 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -92,43 +95,30 @@ bool listOnDisk(const DataDir& dir, Ranking& r) {
 
 std::string name(int copy) { return "Igra~" + std::to_string(copy); }
 
-// How many processes wait for the lock on the file system object with this inode.
-int lockWaiters(ino_t inode) {
-  std::ifstream locks("/proc/locks");
-  int waiting = 0;
-  for (std::string line; std::getline(locks, line);)
-    if (line.find("->") != std::string::npos && line.find(":" + std::to_string(inode) + " ") != std::string::npos)
-      ++waiting;
-  return waiting;
-}
-
 TEST(RankingCopies, CopiesSavingAtOnceKeepEveryResult) {
   const RunScript& script = runScript();
   ASSERT_GT(script.points, 0);
-  for (const int copies : {2, 8}) {
+  for (const int copies : {2, 8, 32}) {
     DataDir dir;
     dir.write("lista.dat", fileOf(oldList()));
-    // The test holds the list's lock until every copy waits for it, so that
-    // all their saves fall due at the same moment.
-    const int lock = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(lock, 0);
-    ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    struct stat info {};
-    ASSERT_EQ(fstat(lock, &info), 0);
+    // Started together, the copies play the same game and save their names
+    // within moments of each other.
     std::vector<pid_t> runners;
     for (int c = 1; c <= copies; ++c)
       runners.push_back(startRunner(dir, "copy" + std::to_string(c) + ".script", script.with(name(c))));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (lockWaiters(info.st_ino) < copies && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(lockWaiters(info.st_ino), copies) << "every copy waits for the lock to save its name";
-    flock(lock, LOCK_UN);
-    close(lock);
     for (pid_t runner : runners) EXPECT_EQ(exitStatusOf(runner), 0);
 
     Ranking r;
     EXPECT_TRUE(listOnDisk(dir, r)) << copies << " copies: a line that does not decode";
-    EXPECT_EQ(r.rankingCount, 5 + copies);
+    EXPECT_EQ(r.rankingCount, std::min(5 + copies, rankingCapacity));
+    if (5 + copies > rankingCapacity) {
+      // The list is full of new results, each once; which of the equal ones stay is the sort's.
+      std::set<std::string> distinct(r.rankingLines.begin() + 1, r.rankingLines.begin() + 1 + r.rankingCount);
+      EXPECT_EQ(static_cast<int>(distinct.size()), rankingCapacity);
+      for (const std::string& e : distinct)
+        EXPECT_TRUE(e.starts_with("Igra~") && static_cast<uint8_t>(e.back()) == script.points) << e;
+      continue;
+    }
     for (int k = 1; k <= 5; ++k)
       EXPECT_EQ(std::count(r.rankingLines.begin(), r.rankingLines.end(), oldList().rankingLines[k]), 1);
     for (int c = 1; c <= copies; ++c) {
@@ -223,6 +213,120 @@ TEST(RankingCopies, ADamagedListIsToldOnTheTitleScreenAndOnTheTextScreen) {
   EXPECT_NE(session.output().find("lista.dat.bad"), std::string::npos) << session.output();
   EXPECT_EQ(session.dir().read("lista.dat.bad"), damaged);
   EXPECT_EQ(session.dir().read("lista.dat"), "");
+}
+
+// The list's lock, held by another program for as long as the object lives.
+struct HeldLock {
+  explicit HeldLock(const DataDir& dir) : fd(open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    EXPECT_EQ(flock(fd, LOCK_EX), 0);
+  }
+  ~HeldLock() { close(fd); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  int fd;
+};
+
+TEST(RankingCopies, ALockThatNeverComesFailsTheSaveAfterAFewSeconds) {
+  const RunScript& script = runScript();
+  const std::string old = fileOf(oldList());
+  {
+    // In the runner: the program goes on reaching wait points, says the save
+    // failed and ends with status 4, not hung.
+    DataDir dir;
+    dir.write("lista.dat", old);
+    const HeldLock lock(dir);
+    const auto start = std::chrono::steady_clock::now();
+    const test::BinaryRun run = test::runHeadless(dir, script.beforeName + "type Ana\nkey enter\nwait 5000\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(run.status, listNotWrittenStatus) << run.err;
+    EXPECT_NE(run.out.find("Greska prilikom upisa fajla lista.dat (lock)"), std::string::npos) << run.out;
+    EXPECT_EQ(dir.read("lista.dat"), old);
+  }
+  // On the screen: the warning after the bounded wait, not before.
+  Session session("", [&](DataDir& d) { d.write("lista.dat", old); });
+  const HeldLock lock(session.dir());
+  test::playToTheNameQuestion(session);
+  test::clickButton(session, yesButton);
+  const std::string listNotSaved = test::bytes("Листа није уписана на диск!");
+  session.run("type Ana\nkey enter\nwait 2500\n");
+  EXPECT_FALSE(test::showsText(session.screen(), session.kit(), listNotSaved, 130, 425, 4, 7));
+  session.run("wait 1000\n");
+  EXPECT_TRUE(test::showsText(session.screen(), session.kit(), listNotSaved, 130, 425, 4, 7));
+  EXPECT_EQ(session.close(), listNotWrittenStatus);
+  EXPECT_EQ(session.dir().read("lista.dat"), old);
+}
+
+// Every name in the directory with what it is, to compare before and after.
+std::vector<std::string> listing(const DataDir& dir) {
+  std::vector<std::string> all;
+  for (const auto& f : std::filesystem::directory_iterator(dir.path())) {
+    struct stat info {};
+    lstat(f.path().c_str(), &info);
+    std::string d = f.path().filename().string() + " " + std::to_string(info.st_mode) + " " +
+                    std::to_string(info.st_ino) + " " + std::to_string(info.st_rdev) + " " +
+                    std::to_string(info.st_size);
+    if (S_ISLNK(info.st_mode)) d += " -> " + std::filesystem::read_symlink(f.path()).string();
+    all.push_back(d);
+  }
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+TEST(RankingCopies, AListThatCannotBeReadNorKeptAsideIsToldAndLeftAsItIs) {
+  const std::string old = fileOf(oldList());
+  const auto fifo = [](const DataDir& d, const char* name) { return mkfifo(d.file(name).c_str(), 0644) == 0; };
+  // A node of the null device's numbers, made here: no device of the machine is touched.
+  const auto device = [](const DataDir& d, const char* name) {
+    return mknod(d.file(name).c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  };
+  const auto link = [](const DataDir& d, const char* target) {
+    return symlink(target, d.file("lista.dat").c_str()) == 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<bool(const DataDir&)> make;  // false: not possible here
+    bool unprivileged;
+  };
+  const Case cases[] = {
+      {"a pipe", [&](const DataDir& d) { return fifo(d, "lista.dat"); }, false},
+      {"a link to a pipe", [&](const DataDir& d) { return fifo(d, "pipe") && link(d, "pipe"); }, false},
+      {"a character device", [&](const DataDir& d) { return device(d, "lista.dat"); }, false},
+      {"a link to a character device", [&](const DataDir& d) { return device(d, "node") && link(d, "node"); }, false},
+      {"a directory", [](const DataDir& d) { return mkdir(d.file("lista.dat").c_str(), 0755) == 0; }, false},
+      {"a link to itself", [&](const DataDir& d) { return link(d, "lista.dat"); }, false},
+      {"a loop of links",
+       [&](const DataDir& d) { return symlink("lista.dat", d.file("b").c_str()) == 0 && link(d, "b"); }, false},
+      {"unreadable in a read-only directory",
+       [&](const DataDir& d) {
+         d.write("lista.dat", old);
+         return chmod(d.file("lista.dat").c_str(), 0) == 0 && chmod(d.path().c_str(), 0555) == 0;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    const std::string result = test::inChild(c.unprivileged, 0, [&]() -> std::string {
+      bool made = false;
+      std::vector<std::string> before;
+      Session session("", [&](DataDir& d) {
+        made = c.make(d);
+        before = listing(d);
+      });
+      if (!made) return std::string("left out: ") + std::strerror(errno);
+      const bool told = test::showsText(session.screen(), session.kit(),
+                                        test::bytes("Листа резултата није могла да се прочита."), 20, 437, 4, 7) &&
+                        test::showsText(session.screen(), session.kit(),
+                                        test::bytes("Резултати овог пута неће бити уписани."), 20, 452, 4, 7);
+      const int status = session.close();
+      const bool same = listing(session.dir()) == before;
+      return std::string(told ? "told" : "not told") + ", status " + std::to_string(status) +
+             (same ? ", left as it was" : ", changed");
+    });
+    if (result.starts_with("left out")) {
+      std::cout << c.what << " " << result << "\n";
+      continue;
+    }
+    EXPECT_EQ(result, "told, status 4, left as it was") << c.what;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "formats/planar_image.h"
+#include "platform/file_store.h"
 
 namespace kvz::platform {
 namespace fs = std::filesystem;
@@ -36,6 +37,15 @@ void waitPoint(Device& d, int64_t wakeByMs) {
 }
 
 int64_t monotonicMs(Device& d) { return d.platform.monotonicMs(); }
+
+LockWait lockWaitAtWaitPoints(Device& d) {
+  return [&d, giveUpAt = monotonicMs(d) + lockWaitLimitMs]() {
+    const int64_t now = monotonicMs(d);
+    if (now >= giveUpAt) return false;
+    waitPoint(d, std::min(now + lockRetryMs, giveUpAt));
+    return true;
+  };
+}
 
 void armSecondTick(Device& d, std::function<void()> handler) {
   d.tick.handler = std::move(handler);

@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+namespace kvz {
+struct Device;
+}
+
 namespace kvz::platform {
 
 struct StoredFile {
-  enum class State { missing, unreadable, present };
+  // notAFile: something else has the name (a pipe, a device, a directory,
+  // a loop of links): it is never opened, moved aside or written over.
+  enum class State { missing, unreadable, notAFile, present };
   State state = State::missing;
   std::vector<uint8_t> bytes;  // when present
 };
@@ -30,6 +36,21 @@ struct FileChangeResult {
   std::string setAsideAs;  // the name the old file now has, when it was set aside
 };
 
+// Called while another program holds the file's lock, between two tries:
+// waits a little and says whether to try again. May throw what a wait point
+// throws.
+using LockWait = std::function<bool()>;
+
+// How long a save waits for a lock that another program holds: at the wait
+// points, so that the window keeps answering, and when the program is
+// ending (the window closed) in real time without them.
+inline constexpr int64_t lockWaitLimitMs = 3000;
+inline constexpr int64_t lockWaitWhileEndingMs = 600;
+inline constexpr int64_t lockRetryMs = 20;
+
+// Waits at the device's wait points, at most lockWaitLimitMs on its clock.
+LockWait lockWaitAtWaitPoints(Device& d);
+
 // The file in dir named name (letter case aside) as it is now, without the lock.
 StoredFile readStoredFile(const std::string& dir, const std::string& name);
 
@@ -37,7 +58,11 @@ StoredFile readStoredFile(const std::string& dir, const std::string& name);
 // lets decide choose the change, carries it out and lets go of the lock. A
 // new file is written beside the old one under a name of its own and renamed
 // into its place; a file that is a symbolic link is replaced at its target.
+// A lock held by another program is waited for with waitForLock, or without
+// it (empty) for at most lockWaitWhileEndingMs; then the change fails.
+// Something that is not a file is never changed: the change fails.
 FileChangeResult changeFileExclusively(const std::string& dir, const std::string& name,
-                                       const std::function<FileChange(const StoredFile&)>& decide);
+                                       const std::function<FileChange(const StoredFile&)>& decide,
+                                       const LockWait& waitForLock = {});
 
 }  // namespace kvz::platform

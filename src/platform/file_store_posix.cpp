@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/device.h"
 #include "platform/file_store.h"
@@ -34,19 +36,31 @@ struct Descriptor {
   }
 };
 
+// A pipe or a device is never opened: opening one may wait for a writer or
+// set the device going.
 StoredFile readStored(const fs::path& path, mode_t& mode) {
   StoredFile stored;
+  struct stat info {};
+  if (path.empty()) {
+    stored.state = StoredFile::State::notAFile;  // a loop of links
+    return stored;
+  }
+  if (::lstat(path.c_str(), &info) != 0) {
+    stored.state = errno == ENOENT ? StoredFile::State::missing : StoredFile::State::unreadable;
+    return stored;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    stored.state = StoredFile::State::notAFile;
+    return stored;
+  }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     stored.state = errno == ENOENT ? StoredFile::State::missing : StoredFile::State::unreadable;
     return stored;
   }
   const Descriptor file(fd);
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    // Not a file the program could have written (a directory, say): it is
-    // left alone, and writing over it fails.
-    stored.state = StoredFile::State::missing;
+    stored.state = StoredFile::State::notAFile;  // replaced since the look
     return stored;
   }
   mode = info.st_mode & 07777;
@@ -154,17 +168,41 @@ fs::path pathOf(const std::string& dir, const std::string& name) {
   return path;
 }
 
+// Another copy's save holds the lock for a moment; so a short wait comes
+// first, in real time, and only then waitForLock (or, without it, a wait
+// bounded for a program that is ending).
+std::string takeLock(int fd, const LockWait& waitForLock) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto quickWait = std::chrono::milliseconds(50);
+  constexpr auto pause = std::chrono::milliseconds(1);
+  const auto start = Clock::now();
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return failure("lock", errno);
+    const auto waited = Clock::now() - start;
+    bool again = true;
+    if (waited >= quickWait) {
+      if (waitForLock)
+        again = waitForLock();
+      else
+        again = waited < std::chrono::milliseconds(lockWaitWhileEndingMs);
+    }
+    if (!again) return "lock: the list is held by another program";
+    if (!waitForLock || waited < quickWait) std::this_thread::sleep_for(pause);
+  }
+}
+
 }  // namespace
 
 StoredFile readStoredFile(const std::string& dir, const std::string& name) {
   mode_t mode = newFileMode;
-  const fs::path path = pathOf(dir, name);
-  if (path.empty()) return StoredFile{StoredFile::State::unreadable, {}};
-  return readStored(path, mode);
+  return readStored(pathOf(dir, name), mode);
 }
 
 FileChangeResult changeFileExclusively(const std::string& dir, const std::string& name,
-                                       const std::function<FileChange(const StoredFile&)>& decide) {
+                                       const std::function<FileChange(const StoredFile&)>& decide,
+                                       const LockWait& waitForLock) {
   FileChangeResult result;
   // Saved through a link, so that the link stays and its target is replaced.
   const fs::path path = pathOf(dir, name);
@@ -178,16 +216,15 @@ FileChangeResult changeFileExclusively(const std::string& dir, const std::string
     result.error = failure("open", errno);
     return result;
   }
-  int locked;
-  while ((locked = ::flock(lock.fd, LOCK_EX)) != 0 && errno == EINTR) {
-  }
-  if (locked != 0) {
-    result.error = failure("lock", errno);
-    return result;
-  }
+  result.error = takeLock(lock.fd, waitForLock);
+  if (!result.error.empty()) return result;
   mode_t mode = newFileMode;
   const StoredFile stored = readStored(path, mode);
   const FileChange change = decide(stored);
+  if (stored.state == StoredFile::State::notAFile) {
+    if (change.setAside || change.write) result.error = "open: not a regular file";
+    return result;
+  }
   if (change.setAside && stored.state != StoredFile::State::missing) {
     result.setAsideAs = setAside(path, result.error);
     if (!result.error.empty()) return result;

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/file_store.h"
-
 namespace kvz::ranking {
 
 std::string encodeRankingLine(std::string_view entry) {
@@ -64,7 +62,8 @@ bool listOfStoredFile(const platform::StoredFile& stored, Ranking& list) {
   list = Ranking{};
   switch (stored.state) {
     case platform::StoredFile::State::missing: return true;
-    case platform::StoredFile::State::unreadable: return false;
+    case platform::StoredFile::State::unreadable:
+    case platform::StoredFile::State::notAFile: return false;
     case platform::StoredFile::State::present: return readRanking(list, stored.bytes);
   }
   return false;
@@ -80,27 +79,31 @@ std::string saveFailure(const std::string& error) {
 
 }  // namespace
 
-void loadRanking(Ranking& r, const std::string& dir) {
+void loadRanking(Ranking& r, const std::string& dir, const platform::LockWait& waitForLock) {
   r = Ranking{};
   if (listOfStoredFile(platform::readStoredFile(dir, rankingFileName), r)) return;
   // Looked at again under the lock: another copy may have replaced it meanwhile.
   Ranking found;
   bool usable = false;
-  const platform::FileChangeResult result =
-      platform::changeFileExclusively(dir, rankingFileName, [&](const platform::StoredFile& stored) {
+  const platform::FileChangeResult result = platform::changeFileExclusively(
+      dir, rankingFileName,
+      [&](const platform::StoredFile& stored) {
         usable = listOfStoredFile(stored, found);
         platform::FileChange change;
         change.setAside = !usable;
         return change;
-      });
+      },
+      waitForLock);
   if (usable) r = std::move(found);
   r.damagedListKeptAs = result.setAsideAs;
+  r.listUnusable = !usable && result.setAsideAs.empty();
 }
 
-std::string saveRanking(Ranking& r, const std::string& dir) {
+std::string saveRanking(Ranking& r, const std::string& dir, const platform::LockWait& waitForLock) {
   Ranking merged;
-  const platform::FileChangeResult result =
-      platform::changeFileExclusively(dir, rankingFileName, [&](const platform::StoredFile& stored) {
+  const platform::FileChangeResult result = platform::changeFileExclusively(
+      dir, rankingFileName,
+      [&](const platform::StoredFile& stored) {
         platform::FileChange change;
         change.setAside = !listOfStoredFile(stored, merged);
         for (const std::string& entry : r.unsavedEntries) {
@@ -111,7 +114,8 @@ std::string saveRanking(Ranking& r, const std::string& dir) {
         change.write = true;
         change.bytes = writeRanking(merged);
         return change;
-      });
+      },
+      waitForLock);
   if (!result.setAsideAs.empty()) r.damagedListKeptAs = result.setAsideAs;
   if (!result.error.empty()) return saveFailure(result.error);
   r.rankingLines = std::move(merged.rankingLines);

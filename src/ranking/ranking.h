@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/ranking_file.h"
+#include "platform/file_store.h"
 
 namespace kvz {
 
@@ -22,6 +23,9 @@ struct Ranking {
   std::vector<std::string> unsavedEntries;
   // The name a list that could not be read or decoded was kept under.
   std::string damagedListKeptAs;
+  // The list found at start could neither be read nor kept aside (it is not
+  // a file, say): it stays as it is, and saves fail.
+  bool listUnusable = false;
 };
 
 namespace ranking {
@@ -39,12 +43,13 @@ std::vector<uint8_t> writeRanking(const Ranking& r);
 
 // Reads lista.dat from dir; a missing file gives the empty list. A file that
 // cannot be read or decoded is kept aside under a new name (never written
-// over) and the list starts empty.
-void loadRanking(Ranking& r, const std::string& dir);
+// over) and the list starts empty; one that cannot be kept aside either
+// sets listUnusable.
+void loadRanking(Ranking& r, const std::string& dir, const platform::LockWait& waitForLock = {});
 // Merges this copy's new results into lista.dat as it is on disk now, under
 // the file's lock, keeping the best 20, and replaces the file whole; the list
 // in memory becomes the merged one. Returns an error message, empty on success.
-std::string saveRanking(Ranking& r, const std::string& dir);
+std::string saveRanking(Ranking& r, const std::string& dir, const platform::LockWait& waitForLock = {});
 
 bool rankingQualifies(const Ranking& r, int points);
 void insertRankingEntry(Ranking& r, std::string_view name, int points);

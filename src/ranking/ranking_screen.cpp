@@ -82,7 +82,7 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
       const std::string name = editPlayerName(d, kit, 135, 425, 22, colour::black, panelColour);
       addResult(r, name, gameScore);
       // Saved at once: a result must not depend on the program ending well.
-      saveFailed = !saveRanking(r, dir).empty();
+      saveFailed = !saveRanking(r, dir, platform::lockWaitAtWaitPoints(d)).empty();
       drawRankingRows(d, kit, r);
       gameScore = 0;
     } else {

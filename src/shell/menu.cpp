@@ -20,6 +20,7 @@ using namespace ui::button;
 constexpr int backgroundColour = colour::lightGrey;
 constexpr int warningColour = colour::red;
 constexpr int damagedListMessageX = 20, damagedListMessageY = 452;
+constexpr int listMessageLineHeight = 15;
 
 void clearPlayArea(Program& p) {
   const Layout& l = p.kit.layout;
@@ -41,8 +42,10 @@ void rankingBranch(Program& p) {
 
 // The last save decides the exit status: a save that failed earlier and
 // succeeds now has lost nothing.
-std::string saveAtTheEnd(Program& p) {
-  const std::string error = ranking::saveRanking(p.ranking, p.device.dataDirectory);
+// While the program still runs, a lock held by another program is waited
+// for at the wait points; once the window is closed, briefly without them.
+std::string saveAtTheEnd(Program& p, const platform::LockWait& waitForLock = {}) {
+  const std::string error = ranking::saveRanking(p.ranking, p.device.dataDirectory, waitForLock);
   p.shell.exitStatus = error.empty() ? 0 : listNotWrittenStatus;
   return error;
 }
@@ -64,11 +67,18 @@ void leaveToTextMode(Program& p, const std::string& saveError) {
 
 // On the title screen, when the list found at start could not be used.
 void tellOfDamagedList(Program& p) {
-  if (p.ranking.damagedListKeptAs.empty()) return;
-  const std::string_view message = texts::damagedListKept;
+  const bool kept = !p.ranking.damagedListKeptAs.empty();
+  if (!kept && !p.ranking.listUnusable) return;
   ui::restorePointerBackground(p.device, p.kit);
-  ui::drawText(p.device.screen, p.kit, ui::textOpaque, message, damagedListMessageX, damagedListMessageY, warningColour,
-               backgroundColour);
+  auto line = [&](std::string_view text, int y) {
+    ui::drawText(p.device.screen, p.kit, ui::textOpaque, text, damagedListMessageX, y, warningColour, backgroundColour);
+  };
+  if (kept) {
+    line(texts::damagedListKept, damagedListMessageY);
+  } else {
+    line(texts::listUnreadable.bytes, damagedListMessageY - listMessageLineHeight);
+    line(texts::resultsNotSaved.bytes, damagedListMessageY);
+  }
   ui::savePointerBackground(p.device, p.kit);
   ui::drawPointer(p.device, p.kit);
 }
@@ -127,7 +137,7 @@ void redrawMenu(Program& p) {
 void shutdown(Program& p) {
   Device& d = p.device;
   platform::disableSecondTick(d);
-  const std::string saveError = saveAtTheEnd(p);
+  const std::string saveError = saveAtTheEnd(p, platform::lockWaitAtWaitPoints(d));
   screens::showClosingScreen(d, p.kit, !saveError.empty());
   for (int i = 0; i < colourCount; ++i)
     display::setPaletteColour(d.screen, i, standardPalette[i].r, standardPalette[i].g, standardPalette[i].b);

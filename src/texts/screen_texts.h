@@ -87,6 +87,9 @@ inline constexpr PlacedText total{"СВЕГА:"_kvz, 320, 378};
 // ---- The title screen ----
 // When the list found at start could not be used.
 inline constexpr std::string_view damagedListKept = "Оштећена листа је сачувана под другим именом."_kvz;
+// When it could not be read and could not be kept aside either.
+inline constexpr PlacedText listUnreadable{"Листа резултата није могла да се прочита."_kvz, 20, 630};
+inline constexpr PlacedText resultsNotSaved{"Резултати овог пута неће бити уписани."_kvz, 20, 630};
 
 // ---- The ranking screen ----
 inline constexpr PlacedText rankingTitle{"КВИЗОРАНГ"_kvz, 225, 640};
@@ -150,10 +153,10 @@ inline constexpr std::array<ButtonLabel, 14> buttonLabels{
     menuQuizLabel,   menuListLabel, menuAboutLabel, menuEndLabel,  answerLabels[0], answerLabels[1], answerLabels[2],
     answerLabels[3], nextLabel,     breakOffLabel,  barefootLabel, aboutExitLabel,  yesLabel,        noLabel,
 };
-inline constexpr std::array<PlacedText, 21> placedTexts{
-    finished,   correctLabel1, correctLabel2, missLabel1,  missLabel2,   missLabel3, missLabel4,
-    timeLabel1, timeLabel2,    correctCount,  opanciCount, unspentTime,  points,     total,
-    lottoLine1, lottoLine2,    makerName,     lottoLine3,  rankingTitle, noData,     nameQuestion,
+inline constexpr std::array<PlacedText, 23> placedTexts{
+    finished,   correctLabel1, correctLabel2, missLabel1,  missLabel2,   missLabel3,     missLabel4,      timeLabel1,
+    timeLabel2, correctCount,  opanciCount,   unspentTime, points,       total,          lottoLine1,      lottoLine2,
+    makerName,  lottoLine3,    rankingTitle,  noData,      nameQuestion, listUnreadable, resultsNotSaved,
 };
 // Drawn with the right answer's letter after them.
 inline constexpr std::array<PlacedText, 3> verdicts{timeUpVerdict, missVerdict, skipVerdict};

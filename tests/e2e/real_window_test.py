@@ -5,10 +5,12 @@ Screens the real window shows are compared pixel for pixel with what the
 scripted runner draws for the same steps, so the two backends are held to one
 picture, also after pointer moves that send only what they changed. Also
 checks that closing the window and SIGTERM, SIGHUP or SIGQUIT in the middle of
-a game end the program with status 0 and the ranking list intact, and that
+a game end the program with status 0 and the ranking list intact, that a save
+waiting for a lock held by another program stops nothing, and that
 sounds play whole with the sound device closed between them.
 """
 import argparse
+import fcntl
 import os
 import shutil
 import signal
@@ -373,15 +375,11 @@ LATIN_NAME = "Đurđa Čačić Šiž"
 LATIN_NAME_BYTES = b"\\ur|a ^a~i} [\x9bi`\xa0"
 
 
-def latin_letters_in_the_name(display, args, work):
+def play_to_the_name_field(display, args, data_dir, extra_env=None):
     """Whole games from the keyboard alone (an answer key, then Space) until
-    one earns a place in the list, then a name typed with the Serbian Latin
-    letters that ASCII lacks."""
-    data_dir = make_data_dir(work, "latin-name", args.data)
-    check = Check(work, os.path.join(work, "reference"))
-    # The sound libraries as a player has them, not the silent test driver:
-    # on a machine without a sound device the game must stay quiet.
-    game = Game(display, args.game, data_dir, {"SDL_AUDIODRIVER": ""})
+    one earns a place in the list; then ДА opens the name field."""
+    check = Check(os.path.dirname(data_dir), os.path.join(os.path.dirname(data_dir), "reference"))
+    game = Game(display, args.game, data_dir, extra_env)
     for attempt in range(6):
         display.xdotool("mousemove", 68, 25, "click", 1)
         time.sleep(1)
@@ -404,6 +402,20 @@ def latin_letters_in_the_name(display, args, work):
     print("ok: a game played from the keyboard earned a place in the list")
     display.xdotool("mousemove", 340, 431, "click", 1)
     time.sleep(0.5)
+    return game
+
+
+def names_in_list(data_dir):
+    with open(os.path.join(data_dir, "lista.dat"), "rb") as f:
+        return [entry[:-1] for entry in decode_ranking(f.read())]
+
+
+def latin_letters_in_the_name(display, args, work):
+    """A name typed with the Serbian Latin letters that ASCII lacks."""
+    data_dir = make_data_dir(work, "latin-name", args.data)
+    # The sound libraries as a player has them, not the silent test driver:
+    # on a machine without a sound device the game must stay quiet.
+    game = play_to_the_name_field(display, args, data_dir, {"SDL_AUDIODRIVER": ""})
     display.xdotool("type", "--delay", "150", LATIN_NAME)
     display.xdotool("key", "Return")
     time.sleep(0.5)
@@ -414,8 +426,7 @@ def latin_letters_in_the_name(display, args, work):
     display.xdotool("key", "Return")
     if game.wait_end() != 0:
         raise Failure("the game with the Latin name did not end with status 0")
-    with open(os.path.join(data_dir, "lista.dat"), "rb") as f:
-        names = [entry[:-1] for entry in decode_ranking(f.read())]
+    names = names_in_list(data_dir)
     if LATIN_NAME_BYTES not in names:
         raise Failure(f"the name typed as {LATIN_NAME!r} is not in the list: {names}")
     print("ok: the Serbian Latin letters of the name are in the list")
@@ -423,6 +434,46 @@ def latin_letters_in_the_name(display, args, work):
     if len(lines) > 1 or any(len(line) > 80 for line in lines):
         raise Failure(f"the game wrote more than one short line on the terminal: {lines}")
     print(f"ok: on the terminal at most one short line: {lines}")
+
+
+def lock_held_by_another(display, args, work):
+    """Another program holds the list's lock: the save of a name waits for it
+    without stopping the window, fails after a few seconds with the warning
+    on the screen, and SIGTERM still ends the program at once."""
+    data_dir = make_data_dir(work, "lock-held", args.data)
+    game = play_to_the_name_field(display, args, data_dir)
+    check = Check(work, os.path.join(work, "reference"))
+    lock = os.open(data_dir, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        display.xdotool("type", "--delay", "150", "ana")
+        display.xdotool("key", "Return")
+        time.sleep(4)
+        # The warning, in red, where the name field was.
+        warning = pixels(check.shot(display), (130, 425, 220, 14))
+        if b"\xaa\0\0" not in [warning[k:k + 3] for k in range(0, len(warning), 3)]:
+            raise Failure("no warning on the screen after the save waited for the lock")
+        print("ok: a save waiting for a lock that never comes is told failed")
+        # The window answers: the list's exit button, then the end button,
+        # whose save waits for the lock again.
+        display.xdotool("mousemove", 439, 431, "click", 1)
+        time.sleep(0.5)
+        display.xdotool("mousemove", 320, 25, "click", 1)
+        time.sleep(1)
+        if game.process.poll() is not None:
+            raise Failure("the game ended before its save had waited for the lock")
+        start = time.time()
+        game.process.terminate()
+        status = game.wait_end()
+        took = time.time() - start
+        if took > 1:
+            raise Failure(f"SIGTERM while the save waits for the lock took {took:.2f} s")
+        if status != 4:
+            raise Failure(f"with the lock held by another program the exit status is {status}")
+        print(f"ok: SIGTERM while waiting for the lock ends the game in {took:.2f} s with status 4")
+        expect_ranking(data_dir, "with the lock held by another program")
+    finally:
+        os.close(lock)
 
 
 def sound_thread(game):
@@ -530,6 +581,7 @@ def main():
         walk(display, args, work)
         larger_desktop(args, work)
         latin_letters_in_the_name(display, args, work)
+        lock_held_by_another(display, args, work)
         interrupted(display, args, work, "window closed in a game",
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):

@@ -62,8 +62,10 @@ std::string setAside(const std::string& key, const std::string& name, const Stor
 
 StoredFile readStoredFile(const std::string& dir, const std::string& name) { return readKey(keyOf(dir, name)); }
 
+// Nothing else runs between the read and the write, so there is no lock to wait for.
 FileChangeResult changeFileExclusively(const std::string& dir, const std::string& name,
-                                       const std::function<FileChange(const StoredFile&)>& decide) {
+                                       const std::function<FileChange(const StoredFile&)>& decide,
+                                       const LockWait& /*waitForLock*/) {
   FileChangeResult result;
   const std::string key = keyOf(dir, name);
   const StoredFile stored = readKey(key);
