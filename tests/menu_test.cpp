@@ -388,6 +388,41 @@ TEST(WindowClose, MidGameKeepsANameEnteredEarlierInTheRun) {
   EXPECT_EQ(saved.rankingLines[1], std::string("Ana") + char(45));
 }
 
+TEST(WindowClose, WithTheNameFieldOpenKeepsTheNameAsTypedSoFar) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    std::string listHolds;  // "" for an empty list
+  };
+  const Case cases[] = {
+      {"a name half typed", "type  Ana i ", std::string("Ana i") + char(45)},
+      {"blanks only", "type    ", ""},
+      {"nothing typed", "wait 10", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    ASSERT_EQ(playGame(s, 1), 45);
+    clickOn(s, 31);
+    s.run(c.typed);
+    EXPECT_EQ(s.close(), 0);
+    Ranking saved;
+    const std::string file = s.dir().read("lista.dat");
+    ASSERT_TRUE(ranking::readRanking(saved, std::vector<uint8_t>(file.begin(), file.end())));
+    ASSERT_EQ(saved.rankingCount, c.listHolds.empty() ? 0 : 1);
+    if (!c.listHolds.empty()) {
+      EXPECT_EQ(saved.rankingLines[1], c.listHolds);
+    }
+  }
+}
+
+TEST(WindowClose, AtTheNameQuestionPutsNothingInTheList) {
+  Session s;
+  ASSERT_EQ(playGame(s, 1), 45);
+  EXPECT_EQ(s.close(), 0);
+  EXPECT_EQ(s.dir().read("lista.dat"), "");
+}
+
 // Every kind of screen once, from the pointer pushed into the corner: the
 // list, the about screen, a game with its meter running, an answer, the game
 // broken off, the closing screen and its pause.

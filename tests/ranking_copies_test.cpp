@@ -215,6 +215,17 @@ TEST(RankingCopies, ADamagedListIsToldOnTheTitleScreenAndOnTheTextScreen) {
   EXPECT_EQ(session.dir().read("lista.dat"), "");
 }
 
+TEST(RankingCopies, ANameHalfTypedWhenTheScriptEndsIsKept) {
+  const RunScript& script = runScript();
+  DataDir dir;
+  const test::BinaryRun run = test::runHeadless(dir, script.beforeName + "type Ana\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  Ranking r;
+  ASSERT_TRUE(listOnDisk(dir, r));
+  ASSERT_EQ(r.rankingCount, 1);
+  EXPECT_EQ(r.rankingLines[1], entry(test::bytes("Ана"), script.points));
+}
+
 // The list's lock, held by another program for as long as the object lives.
 struct HeldLock {
   explicit HeldLock(const DataDir& dir) : fd(open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {

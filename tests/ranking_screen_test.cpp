@@ -184,7 +184,8 @@ struct NameFixture : test::KitFixture {
   std::optional<std::string> name(const std::string& commands, int letterLimit = 22) {
     feed(commands);
     try {
-      return ranking::editPlayerName(*device, kit, 135, 425, letterLimit, 0, 7);
+      std::string typed;
+      return ranking::editPlayerName(*device, kit, 135, 425, letterLimit, 0, 7, typed);
     } catch (const WindowClosed&) {
       return std::nullopt;
     }

@@ -79,7 +79,10 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
     if (choice == yes) {
       kit.pointerFrozen = true;
       ui::restorePointerBackground(d, kit);
-      const std::string name = editPlayerName(d, kit, 135, 425, 22, colour::black, panelColour);
+      state.nameFieldOpen = true;
+      const std::string name = editPlayerName(d, kit, 135, 425, 22, colour::black, panelColour, state.nameTyped);
+      state.nameFieldOpen = false;
+      state.nameTyped.clear();
       addResult(r, name, gameScore);
       // Saved at once: a result must not depend on the program ending well.
       saveFailed = !saveRanking(r, dir, platform::lockWaitAtWaitPoints(d)).empty();
@@ -106,9 +109,28 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
   state.rankingFromMenu = false;
 }
 
-std::string editPlayerName(Device& d, Kit& kit, int x, int y, int letterLimit, int textColour, int background) {
+std::string trimmedName(const std::string& typed) {
+  const size_t first = typed.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const size_t last = typed.find_last_not_of(' ');
+  return typed.substr(first, last - first + 1);
+}
+
+void keepNameBeingTyped(Ranking& r, int& gameScore, RankingScreenState& state) {
+  if (!state.nameFieldOpen) return;
+  state.nameFieldOpen = false;
+  const std::string name = trimmedName(state.nameTyped);
+  state.nameTyped.clear();
+  if (name.empty()) return;  // Enter would not have taken it either
+  addResult(r, name, gameScore);
+  gameScore = 0;
+}
+
+std::string editPlayerName(Device& d, Kit& kit, int x, int y, int letterLimit, int textColour, int background,
+                           std::string& typed) {
   ui::drawButton(d, kit, ui::button::nameField, ui::labelActive, panelColour);
-  std::string name;
+  std::string& name = typed;
+  name.clear();
   int widthUsed = 0;
   auto redraw = [&] {
     std::string mark = "_  ";
@@ -120,10 +142,9 @@ std::string editPlayerName(Device& d, Kit& kit, int x, int y, int letterLimit, i
     const ui::Event e = ui::readEntryKey(d, kit);
     if (e.kind == ui::Event::Kind::jok) continue;
     if (e.kind == ui::Event::Kind::enter) {
-      const size_t first = name.find_first_not_of(' ');
-      if (first == std::string::npos) continue;
-      const size_t last = name.find_last_not_of(' ');
-      return name.substr(first, last - first + 1);
+      std::string confirmed = trimmedName(name);
+      if (!confirmed.empty()) return confirmed;
+      continue;
     }
     if (e.kind == ui::Event::Kind::del) {
       if (!name.empty()) {

@@ -41,10 +41,12 @@ void rankingBranch(Program& p) {
 }
 
 // The last save decides the exit status: a save that failed earlier and
-// succeeds now has lost nothing.
+// succeeds now has lost nothing. A name half typed when the window closes
+// is the player's: it goes in as Enter would have put it.
 // While the program still runs, a lock held by another program is waited
 // for at the wait points; once the window is closed, briefly without them.
 std::string saveAtTheEnd(Program& p, const platform::LockWait& waitForLock = {}) {
+  ranking::keepNameBeingTyped(p.ranking, p.quiz.gameScore, p.rankingScreen);
   const std::string error = ranking::saveRanking(p.ranking, p.device.dataDirectory, waitForLock);
   p.shell.exitStatus = error.empty() ? 0 : listNotWrittenStatus;
   return error;

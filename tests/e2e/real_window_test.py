@@ -5,8 +5,9 @@ Screens the real window shows are compared pixel for pixel with what the
 scripted runner draws for the same steps, so the two backends are held to one
 picture, also after pointer moves that send only what they changed. Also
 checks that closing the window and SIGTERM, SIGHUP or SIGQUIT in the middle of
-a game end the program with status 0 and the ranking list intact, that a save
-waiting for a lock held by another program stops nothing, and that
+a game end the program with status 0 and the ranking list intact, that they
+keep a name half typed in the name field, that a save waiting for a lock
+held by another program stops nothing, and that
 sounds play whole with the sound device closed between them.
 """
 import argparse
@@ -436,6 +437,22 @@ def latin_letters_in_the_name(display, args, work):
     print(f"ok: on the terminal at most one short line: {lines}")
 
 
+def half_typed_name(display, args, work, how, interrupt):
+    """Ending the program with the name field open keeps the name as typed so far."""
+    data_dir = make_data_dir(work, f"half-typed-{how}", args.data)
+    game = play_to_the_name_field(display, args, data_dir)
+    display.xdotool("type", "--delay", "150", "ana")
+    time.sleep(0.5)
+    interrupt(game)
+    status = game.wait_end()
+    if status != 0:
+        raise Failure(f"{how} with a half-typed name: exit status {status}")
+    names = names_in_list(data_dir)
+    if b"ana" not in names:
+        raise Failure(f"{how} with a half-typed name: the name is not in the list: {names}")
+    print(f"ok: {how} with a half-typed name keeps it")
+
+
 def lock_held_by_another(display, args, work):
     """Another program holds the list's lock: the save of a name waits for it
     without stopping the window, fails after a few seconds with the warning
@@ -581,6 +598,9 @@ def main():
         walk(display, args, work)
         larger_desktop(args, work)
         latin_letters_in_the_name(display, args, work)
+        half_typed_name(display, args, work, "window closed",
+                        lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
+        half_typed_name(display, args, work, "SIGTERM", lambda g: g.process.terminate())
         lock_held_by_another(display, args, work)
         interrupted(display, args, work, "window closed in a game",
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
