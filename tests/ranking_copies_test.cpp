@@ -23,6 +23,7 @@
 #include "ranking/ranking.h"
 #include "support/ranking_lists.h"
 #include "support/session.h"
+#include "formats/joined.h"
 
 namespace kvz {
 namespace {
@@ -93,7 +94,7 @@ bool listOnDisk(const DataDir& dir, Ranking& r) {
   return ranking::readRanking(r, {file.begin(), file.end()});
 }
 
-std::string name(int copy) { return "Igra~" + std::to_string(copy); }
+std::string name(int copy) { return joined({"Igra~", std::to_string(copy)}); }
 
 TEST(RankingCopies, CopiesSavingAtOnceKeepEveryResult) {
   const RunScript& script = runScript();

@@ -13,6 +13,7 @@
 #include "ranking/ranking.h"
 #include "support/ranking_lists.h"
 #include "support/session.h"
+#include "formats/joined.h"
 
 namespace kvz {
 namespace {
@@ -142,7 +143,7 @@ TEST(RankingFile, ReaderTable) {
   const std::string b = ranking::encodeRankingLine(entry("Bora", 70));  // above Ana: the stored order is kept
   // The second byte of a line must be at least the shift base + 1 (LF, below
   // the shift base, always ends a line).
-  const std::string below = "x" + std::string(1, static_cast<char>(rankingShiftBase)) + "yz";
+  const std::string below = joined({"x", std::string(1, static_cast<char>(rankingShiftBase)), "yz"});
   struct Case {
     const char* what;
     std::string file;

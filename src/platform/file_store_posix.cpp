@@ -14,6 +14,7 @@
 
 #include "platform/device.h"
 #include "platform/file_store.h"
+#include "formats/joined.h"
 
 namespace kvz::platform {
 namespace {
@@ -97,7 +98,7 @@ std::string setAside(const fs::path& path, std::string& error) {
   for (int n = 0; n < 1000; ++n) {
     fs::path candidate = path;
     candidate += ".bad";
-    if (n > 0) candidate += "." + std::to_string(n);
+    if (n > 0) candidate += joined({".", std::to_string(n)});
     if (nameTaken(candidate)) continue;
     if (std::rename(path.c_str(), candidate.c_str()) != 0) {
       error = failure("rename", errno);

@@ -18,7 +18,7 @@ void setButton(Kit& kit, int x, int y, const texts::ButtonLabel& label) {
   kit.buttonBox.x = x;
   kit.buttonBox.y = y;
   kit.buttonBox.w = label.boxWidth;
-  kit.buttonLabel = label.bytes;
+  kit.buttonLabel = std::string(label.bytes);
 }
 
 constexpr int buttonHeight = 22;

@@ -3,11 +3,12 @@
 #include <map>
 
 #include "formats/paragraph_lines.h"
+#include "formats/joined.h"
 
 namespace kvz::bank {
 namespace {
 
-std::string quoted(std::string_view programBytes) { return "\"" + displayText(programBytes) + "\""; }
+std::string quoted(std::string_view programBytes) { return joined({"\"", displayText(programBytes), "\""}); }
 
 int answerLine(const Question& q, size_t index) { return index < q.answerLines.size() ? q.answerLines[index] : q.line; }
 

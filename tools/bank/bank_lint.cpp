@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/encoding.h"
+#include "formats/joined.h"
 
 namespace kvz::bank {
 namespace {
@@ -82,7 +83,7 @@ std::string utf8Of(std::u32string_view text) {
   return out;
 }
 
-std::string quotedField(std::string_view programBytes) { return "\"" + displayText(programBytes) + "\""; }
+std::string quotedField(std::string_view programBytes) { return joined({"\"", displayText(programBytes), "\""}); }
 
 // The words of a text in small letters: runs of letters, and of digits too
 // when withDigits.

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "font.h"
+#include "formats/joined.h"
 
 namespace kvz::font {
 namespace {
@@ -141,7 +142,7 @@ class FontTool : public ::testing::Test {
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
-  static std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+  static std::string quoted(const std::filesystem::path& path) { return joined({"'", path.string(), "'"}); }
   // Runs the tool with its stderr kept in dir_/stderr; returns its exit status.
   int run(const std::string& args) {
     const std::string command = quoted(KVZ_FONT_TOOL) + " " + args + " 2>" + quoted(dir_ / "stderr");

@@ -9,6 +9,7 @@
 
 #include "formats/palette.h"
 #include "words.h"
+#include "formats/joined.h"
 
 namespace kvz::pictures {
 namespace {
@@ -189,7 +190,7 @@ XpmResult parseXpm(std::string_view text, const std::string& fileName) {
   std::array<int, 4> v{};
   for (int k = 0; k < 4; ++k) {
     auto n = parseCount(words[k]);
-    if (!n) return fail(values.line, "'" + std::string(words[k]) + "' in the values string is not a number");
+    if (!n) return fail(values.line, joined({"'", words[k], "' in the values string is not a number"}));
     v[k] = *n;
   }
   const int width = v[0], height = v[1], colourCount = v[2], charsPerPixel = v[3];
@@ -214,7 +215,7 @@ XpmResult parseXpm(std::string_view text, const std::string& fileName) {
     std::optional<std::string> colourValue;
     for (size_t w = 0; w < parts.size();) {
       if (!isColourKey(parts[w]))
-        return fail(entry.line, "'" + std::string(parts[w]) + "' is not a colour key (c, m, s, g, g4)");
+        return fail(entry.line, joined({"'", parts[w], "' is not a colour key (c, m, s, g, g4)"}));
       const std::string_view which = parts[w++];
       std::string value;
       while (w < parts.size() && !isColourKey(parts[w])) {
@@ -268,9 +269,9 @@ std::string formatXpm(const IndexedImage& image, std::string_view name) {
   int count = 0;
   for (bool u : used) count += u;
 
-  std::string out = "/* XPM */\nstatic char * " + std::string(name) + "[] = {\n";
-  out +=
-      "\"" + std::to_string(image.width) + " " + std::to_string(image.height) + " " + std::to_string(count) + " 1\",\n";
+  std::string out = joined({"/* XPM */\nstatic char * ", name, "[] = {\n"});
+  out += joined(
+      {"\"", std::to_string(image.width), " ", std::to_string(image.height), " ", std::to_string(count), " 1\",\n"});
   for (int i = 0; i < colourCount; ++i) {
     if (!used[i]) continue;
     char hex[8];

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/pc_keys.h"
+#include "formats/joined.h"
 
 namespace kvz::headless {
 namespace {
@@ -62,7 +63,7 @@ const std::map<std::string, std::string>& keyNames() {
                                          {"f11", extended(scanF11)},
                                          {"f12", extended(scanF12)}};
     for (int i = 0; i < functionKeysInARow; ++i)
-      m["f" + std::to_string(i + 1)] = extended(static_cast<uint8_t>(scanF1 + i));
+      m[joined({"f", std::to_string(i + 1)})] = extended(static_cast<uint8_t>(scanF1 + i));
     return m;
   }();
   return names;
