@@ -15,7 +15,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # The data tools (and the scripted runner the browser test compares with)
 # run on this machine.
-cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WITH_SDL=OFF >/dev/null
+cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WITH_SDL=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out/host" -j "$jobs" --target kvz_data kvizotek-headless
 
 emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DKVZ_HOST_BUILD="$out/host" >/dev/null

@@ -7,9 +7,9 @@
 # command to run and fails.
 set -eu
 
-play="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev"
+play="g++ make cmake pkg-config libsdl2-dev libpng-dev"
 web="$play emscripten"
-test="$web python3 xvfb xdotool imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file chromium clang-format clang-tidy"
+test="$web libgtest-dev python3 xvfb xdotool imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file chromium clang-format clang-tidy"
 
 case "${1:-}" in
   play) wanted=$play ;;
