@@ -1,20 +1,42 @@
 // kvizotek-headless SCRIPT: the whole program on a headless display with
 // virtual time, driven by a script.
-#include <condition_variable>
-#include <mutex>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
-#include <unistd.h>
+#include <string_view>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "shell/program.h"
 
 namespace {
+
 constexpr int64_t hangLimitMs = 30000;
+constexpr suseconds_t hangCheckUs = 200000;
+
+// The signal handler's only way to the platform it watches.
+const kvz::headless::HeadlessPlatform* watched = nullptr;
+
+void checkForHang(int) {
+  using namespace kvz::headless;
+  const int64_t now = realTimeMs(), done = watched->scriptDoneRealMs();
+  std::string_view hang;
+  if (now - watched->lastWaitPointRealMs() > hangLimitMs)
+    hang = "kvizotek-headless: no wait point for 30 seconds; the program hangs\n";
+  else if (done != 0 && now - done > hangLimitMs)
+    hang = "kvizotek-headless: not ended 30 seconds after the script's last command; the program hangs\n";
+  if (hang.empty()) return;
+  // Only what is safe in a signal handler: the program's text output is
+  // flushed as it is written.
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, hang.data(), hang.size());
+  _exit(3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,32 +60,19 @@ int main(int argc, char** argv) {
   HeadlessPlatform platform(std::move(parsed.script));
 
   // A program that stops reaching wait points is hung: end it with status 3.
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool finished = false;
-  std::thread watchdog([&] {
-    std::unique_lock lock(mutex);
-    while (!finished) {
-      wake.wait_for(lock, std::chrono::milliseconds(200));
-      if (finished) break;
-      const int64_t now = realTimeMs(), done = platform.scriptDoneRealMs();
-      const char* hang = nullptr;
-      if (now - platform.lastWaitPointRealMs() > hangLimitMs) hang = "no wait point for 30 seconds";
-      if (done != 0 && now - done > hangLimitMs) hang = "not ended 30 seconds after the script's last command";
-      if (hang) {
-        std::cerr << "kvizotek-headless: " << hang << "; the program hangs\n";
-        std::fflush(stdout);
-        _exit(3);
-      }
-    }
-  });
+  // A timer's signal looks every 200 ms: a thread waiting beside the
+  // program cost a short run more than the whole game's drawing.
+  watched = &platform;
+  struct sigaction action {};
+  action.sa_handler = checkForHang;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, nullptr);
+  const itimerval every{{0, hangCheckUs}, {0, hangCheckUs}};
+  setitimer(ITIMER_REAL, &every, nullptr);
   const int status = kvz::shell::runProgram(platform);
-  {
-    std::lock_guard lock(mutex);
-    finished = true;
-  }
-  wake.notify_all();
-  watchdog.join();
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
   if (platform.commandsLeft() > 0)
     std::cerr << "kvizotek-headless: the program ended with " << platform.commandsLeft()
               << " script command(s) not run\n";
