@@ -1,17 +1,13 @@
 #include "platform/device.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "formats/planar_image.h"
 #include "platform/file_store.h"
 
 namespace kvz::platform {
-namespace fs = std::filesystem;
 
 bool setGraphicsMode(Device& d) {
   if (!d.platform.openGraphics()) return false;
@@ -131,44 +127,6 @@ int randomIndex(Device& d, int start, int n) {
 }
 
 int detectMouse(Device& d) { return d.platform.detectMouse() & 3; }
-
-namespace {
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-}  // namespace
-
-std::optional<std::string> findDataFile(const std::string& dir, const std::string& name) {
-  const fs::path base = dir.empty() ? fs::path(".") : fs::path(dir);
-  std::error_code ec;
-  if (name.find('/') != std::string::npos) return std::nullopt;
-  if (fs::is_regular_file(base / name, ec)) return (base / name).string();
-  std::vector<std::string> matches;
-  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string candidate = it->path().filename().string();
-    if (sameIgnoringCase(candidate, name) && it->is_regular_file(ec)) matches.push_back(candidate);
-  }
-  if (matches.empty()) return std::nullopt;
-  std::sort(matches.begin(), matches.end());
-  return (base / matches.front()).string();
-}
-
-std::optional<std::vector<uint8_t>> readDataFile(const std::string& dir, const std::string& name) {
-  const auto path = findDataFile(dir, name);
-  if (!path) return std::nullopt;
-  // The whole file in one read, into a buffer of its size.
-  std::ifstream in(*path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  const std::streamoff size = in.tellg();
-  // No data file of the program is anywhere near this; a larger one is not its own.
-  if (size < 0 || static_cast<uintmax_t>(size) > dataFileByteLimit) return std::nullopt;
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!in.seekg(0)) return std::nullopt;
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return bytes;
-}
 
 bool loadPictureFile(const std::string& dir, const std::string& name, ImageBuffer& buffer) {
   const auto file = readDataFile(dir, name);

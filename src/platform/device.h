@@ -87,9 +87,14 @@ int randomIndex(Device& d, int start, int n);
 
 int detectMouse(Device& d);
 
-// The plain file in dir whose name matches name without regard to letter case
-// (an exact match first).
+// The data files are the machine's (data_files_posix.cpp, or the page's in
+// the browser). The plain file in dir whose name matches name without regard
+// to letter case (an exact match first); on machines with a file system.
 std::optional<std::string> findDataFile(const std::string& dir, const std::string& name);
+// A data file's length, or its bytes, found without regard to letter case;
+// nullopt when it is missing, cannot be read or is larger than
+// dataFileByteLimit (no data file of the program is anywhere near that).
+std::optional<uintmax_t> dataFileLength(const std::string& dir, const std::string& name);
 std::optional<std::vector<uint8_t>> readDataFile(const std::string& dir, const std::string& name);
 
 // Reads a picture file and copies its image to the start of the buffer;

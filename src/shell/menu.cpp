@@ -161,10 +161,15 @@ int runProgram(Program& p) {
   try {
     showTitleAndRunMenu(p);
   } catch (const WindowClosed&) {
-    // Closing the window ends the program from any screen, keeping the list.
-    platform::disableSecondTick(p.device);
-    leaveToTextMode(p, saveAtTheEnd(p));
+    return closeWindow(p);
   }
+  return p.shell.exitStatus;
+}
+
+int closeWindow(Program& p) {
+  // Closing the window ends the program from any screen, keeping the list.
+  platform::disableSecondTick(p.device);
+  leaveToTextMode(p, saveAtTheEnd(p));
   return p.shell.exitStatus;
 }
 

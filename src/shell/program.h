@@ -46,6 +46,10 @@ void shutdown(Program& p);
 // The window-close path when the display itself is gone: the ranking list
 // is written and the exit status returned; nothing is drawn.
 int endWithoutDisplay(Program& p);
+// The window-close path from any screen: the list written, the display
+// handed back; returns the exit status. A backend that cannot unwind the
+// program's wait loops (the browser's) calls it from its wait point.
+int closeWindow(Program& p);
 // The whole program on a platform; returns the exit status.
 int runProgram(Platform& platform);
 int runProgram(Program& program);

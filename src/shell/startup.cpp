@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <fstream>
 
 #include "bank_length.h"
 #include "platform/device.h"
@@ -23,17 +22,6 @@ bool loadFailureInGraphics(Program& p) {
   return false;
 }
 
-bool fileOpens(const std::string& dir, const std::string& name, std::optional<uintmax_t>* length = nullptr) {
-  const auto path = platform::findDataFile(dir, name);
-  if (!path) return false;
-  std::ifstream in(*path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<uintmax_t>(size) > platform::dataFileByteLimit) return false;
-  if (length) *length = static_cast<uintmax_t>(size);
-  return true;
-}
-
 }  // namespace
 
 bool startUp(Program& p) {
@@ -41,9 +29,9 @@ bool startUp(Program& p) {
   Shell& s = p.shell;
   for (const char* name : {"C14.FNT", "PITANJA.DAT", "OPANAK.IMG", "MERAC.IMG"}) {
     s.currentFileName = name;
-    std::optional<uintmax_t> length;
+    const std::optional<uintmax_t> length = platform::dataFileLength(d.dataDirectory, name);
     const bool isBank = s.currentFileName == "PITANJA.DAT";
-    if (!fileOpens(d.dataDirectory, name, isBank ? &length : nullptr) || (isBank && length != expectedBankLength)) {
+    if (!length || (isBank && *length != expectedBankLength)) {
       fatal(p, loadFailureMessage + s.currentFileName);
       return false;
     }
