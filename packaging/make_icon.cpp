@@ -1,10 +1,13 @@
 // kvizotek-icon: the desktop icon, made from one of the game's own picture
 // files: its background colour becomes transparent, the picture is centred
-// on a square and resampled to the size asked for.
+// on a square and resampled to the size asked for. A maskable icon (for a
+// phone's home screen, which cuts icons to its own shape) keeps the
+// background, opaque, and the picture inside the circle every shape holds.
 #include <png.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -61,22 +64,27 @@ std::vector<std::vector<Tap>> taps(int destination, int source) {
   return out;
 }
 
+// The part of a maskable icon's side that its safe circle spans.
+constexpr double maskableSafeDiameter = 0.8;
+
 // RGBA rows of a size x size icon.
-std::vector<uint8_t> renderIcon(const kvz::pictures::IndexedImage& image, const Box& box, int size) {
+std::vector<uint8_t> renderIcon(const kvz::pictures::IndexedImage& image, const Box& box, int size, bool maskable) {
   const int width = box.right - box.left, height = box.bottom - box.top;
-  // A square canvas with a margin of 1/16 of the picture's longer side.
+  // A square canvas with a margin of 1/16 of the picture's longer side; a
+  // maskable one wide enough that the picture's corners are in the circle.
   const int longer = std::max(width, height);
-  const int side = longer + 2 * std::max(1, longer / 16);
+  const int side = maskable ? static_cast<int>(std::ceil(std::hypot(width, height) / maskableSafeDiameter))
+                            : longer + 2 * std::max(1, longer / 16);
   const int offsetX = (side - width) / 2, offsetY = (side - height) / 2;
   const uint8_t background = image.indices[0];
 
   // Premultiplied colour and coverage of one canvas cell.
   auto cell = [&](int x, int y, double out[4]) {
     const int px = x - offsetX + box.left, py = y - offsetY + box.top;
+    const bool inside = x >= offsetX && y >= offsetY && x < offsetX + width && y < offsetY + height;
+    const uint8_t index = inside ? image.indices[static_cast<size_t>(py) * image.width + px] : background;
     out[0] = out[1] = out[2] = out[3] = 0;
-    if (x < offsetX || y < offsetY || x >= offsetX + width || y >= offsetY + height) return;
-    const uint8_t index = image.indices[static_cast<size_t>(py) * image.width + px];
-    if (index == background) return;
+    if (index == background && !maskable) return;
     const kvz::Rgb6 c = kvz::startPalette[index & 15];
     out[0] = kvz::expand6to8(c.r);
     out[1] = kvz::expand6to8(c.g);
@@ -109,8 +117,10 @@ std::vector<uint8_t> renderIcon(const kvz::pictures::IndexedImage& image, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return fail("usage: kvizotek-icon PICTURE.IMG SIZE OUT.png");
-  const std::string input = argv[1], sizeWord = argv[2], output = argv[3];
+  const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+  if (argc != (maskable ? 5 : 4)) return fail("usage: kvizotek-icon [--maskable] PICTURE.IMG SIZE OUT.png");
+  const int first = maskable ? 2 : 1;
+  const std::string input = argv[first], sizeWord = argv[first + 1], output = argv[first + 2];
   int size = 0;
   auto [end, ec] = std::from_chars(sizeWord.data(), sizeWord.data() + sizeWord.size(), size);
   if (ec != std::errc() || end != sizeWord.data() + sizeWord.size() || size < 8 || size > 1024)
@@ -124,7 +134,7 @@ int main(int argc, char** argv) {
   const Box box = contentBox(decoded.image);
   if (box.right <= box.left) return fail(input + ": the picture is all background");
 
-  std::vector<uint8_t> rgba = renderIcon(decoded.image, box, size);
+  std::vector<uint8_t> rgba = renderIcon(decoded.image, box, size, maskable);
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(size);

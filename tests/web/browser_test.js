@@ -603,8 +603,181 @@ async function startUpFailures(browser, base) {
       throw new Failure(`${prefix}: the page shows ${JSON.stringify(end.text)}, status ${end.status}`);
     const visible = await page.evaluate(() => !document.getElementById('text').hidden);
     if (!visible) throw new Failure(`${prefix}: the message is not shown`);
-    console.log(`ok: start-up failure on the page (${file})`);
+    const notice = await noticeText(page);
+    if (!notice || !isCyrillic(notice) || !(await retryShown(page)))
+      throw new Failure(`${prefix}: the page's own message above it is ${JSON.stringify(notice)}`);
+    console.log(`ok: start-up failure on the page (${file}), the program's words and the page's in Cyrillic`);
     await page.close();
+  }
+}
+
+// The page's message above the picture or the text screen, when shown.
+async function noticeText(page) {
+  return page.evaluate(() => {
+    const notice = document.getElementById('notice');
+    return notice.hidden ? null : document.getElementById('notice-text').textContent;
+  });
+}
+
+async function retryShown(page) {
+  return page.evaluate(() => !document.getElementById('notice').hidden && !document.getElementById('retry').hidden);
+}
+
+// Serbian Cyrillic words; a file's name (Latin capitals) may stand among them.
+function isCyrillic(text) {
+  const words = text.replace(/[A-Z0-9]+\.[A-Z]+|[a-z]+\.wasm/g, '').match(/\p{L}+/gu) || [];
+  return words.length > 2 && words.every((w) => /^[\u0400-\u04FF]+$/.test(w));
+}
+
+function pngSize(bytes) {
+  return bytes.toString('latin1', 12, 16) === 'IHDR' ? [bytes.readUInt32BE(16), bytes.readUInt32BE(20)] : null;
+}
+
+// A browser context of its own: no service worker, cache or storage of
+// the other walks.
+async function freshContext(browser) {
+  return browser.createBrowserContext();
+}
+
+async function serviceWorkerReady(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+}
+
+// The manifest and its icons as a phone's browser checks them before it
+// offers to install the game.
+async function installable(browser, base) {
+  // The browser's own profile: an incognito window offers no installing.
+  const page = await browser.newPage();
+  const missing = [];
+  page.on('response', (r) => { if (r.status() >= 400) missing.push(r.url()); });
+  await page.goto(`${base}/`);
+  await until('the game did not start', async () => (await pageState(page)).state === 'running');
+  await serviceWorkerReady(page);
+  const session = await page.createCDPSession();
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) throw new Failure(`installability: ${JSON.stringify(installabilityErrors)}`);
+  const {url, errors} = await session.send('Page.getAppManifest');
+  if (!url || errors.length) throw new Failure(`the manifest: ${JSON.stringify(errors)}`);
+  await session.detach();
+  const manifest = JSON.parse(fs.readFileSync(path.join(args.site, 'manifest.webmanifest'), 'utf8'));
+  if (manifest.name !== 'КВИЗОТЕК' || !isCyrillic(manifest.description) || manifest.orientation !== 'landscape' ||
+      !['fullscreen', 'standalone'].includes(manifest.display))
+    throw new Failure(`the manifest: ${JSON.stringify(manifest)}`);
+  for (const purpose of ['any', 'maskable']) {
+    for (const size of [192, 512]) {
+      const icon = manifest.icons.find((i) => i.purpose === purpose && i.sizes === `${size}x${size}`);
+      const real = icon && pngSize(fs.readFileSync(path.join(args.site, icon.src)));
+      if (!real || real[0] !== size || real[1] !== size) throw new Failure(`no ${purpose} icon of ${size} px`);
+    }
+  }
+  const lang = await page.evaluate(() => document.documentElement.lang);
+  if (lang !== 'sr-Cyrl' || missing.length) throw new Failure(`the page: lang ${lang}, not found ${missing}`);
+  console.log('ok: installable: the manifest, its icons, no installability errors, no file missing, lang sr-Cyrl');
+  await page.close();
+}
+
+// After the first visit the game starts with the network gone.
+async function offline(browser, base, server) {
+  const context = await freshContext(browser);
+  const page = await context.newPage();
+  await page.goto(`${base}/`);
+  await until('the game did not start', async () => (await pageState(page)).state === 'running');
+  await serviceWorkerReady(page);
+  server.offline = true;
+  await page.setOfflineMode(true);
+  try {
+    await page.reload();
+    await until('offline, the game did not start again', async () => {
+      const s = await pageState(page);
+      return s.state === 'running' && (await page.evaluate(() => !!document.body.dataset.firstPictureMs));
+    });
+  } finally {
+    server.offline = false;
+    await page.setOfflineMode(false);
+  }
+  console.log('ok: offline after the first visit, a reload starts the game');
+  await context.close();
+}
+
+// The version of the site a page runs, and whether every file it loaded
+// is of that version.
+async function runningVersion(page) {
+  return page.evaluate(() => {
+    const version = (u) => (/[?&]v=([^&]+)/.exec(u) || [])[1];
+    const own = version(document.querySelector('script[src*="kvizotek.js"]').src);
+    const files = performance.getEntriesByType('resource').map((e) => e.name)
+      .filter((u) => /kvizotek\.(js|wasm)|\.(DAT|FNT|IMG)/.test(u));
+    return {version: own, mark: window.kvizotekMark || null, whole: files.length >= 6 && files.every((u) => version(u) === own)};
+  });
+}
+
+// A new version on the server: pages open meanwhile keep the old one whole,
+// and once none is open the next visit has the new one whole.
+async function newVersion(browser, base, server) {
+  const oldSite = server.site;
+  const oldVersion = /\?v=([0-9a-f]+)/.exec(fs.readFileSync(path.join(oldSite, 'index.html'), 'latin1'))[1];
+  const newVersionId = 'f'.repeat(oldVersion.length);
+  const site = path.join(work, 'new-version');
+  fs.mkdirSync(site);
+  for (const f of fs.readdirSync(oldSite)) {
+    let bytes = fs.readFileSync(path.join(oldSite, f));
+    if (['index.html', 'sw.js'].includes(f)) bytes = Buffer.from(bytes.toString('utf8').split(oldVersion).join(newVersionId));
+    if (f === 'kvizotek.js') bytes = Buffer.concat([bytes, Buffer.from('\nwindow.kvizotekMark = "new";\n')]);
+    fs.writeFileSync(path.join(site, f), bytes);
+  }
+  const context = await freshContext(browser);
+  let page = await context.newPage();
+  await page.goto(`${base}/`);
+  await until('the game did not start', async () => (await pageState(page)).state === 'running');
+  await serviceWorkerReady(page);
+  server.site = site;
+  try {
+    await page.reload();
+    await until('the game did not start again', async () => (await pageState(page)).state === 'running');
+    const kept = await runningVersion(page);
+    if (kept.version !== oldVersion || kept.mark || !kept.whole)
+      throw new Failure(`an open page after a new version came: ${JSON.stringify(kept)}`);
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await until('the new version was not taken up', async () =>
+      page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)));
+    // With no page of the old version open the new one takes over.
+    await page.close();
+    await new Promise((r) => setTimeout(r, 1000));
+    page = await context.newPage();
+    const now = await until('the next visit did not get the new version', async () => {
+      await page.goto(`${base}/`);
+      await until('the game did not start', async () => (await pageState(page)).state === 'running');
+      const v = await runningVersion(page);
+      return v.version === newVersionId && v;
+    });
+    if (now.mark !== 'new' || !now.whole) throw new Failure(`the new version: ${JSON.stringify(now)}`);
+  } finally {
+    server.site = oldSite;
+  }
+  console.log('ok: a new version: an open page keeps the old one whole, the next visit has the new one whole');
+  await context.close();
+}
+
+// A file that does not arrive: a Cyrillic message and a button that tries again.
+async function blockedFiles(browser, base, server) {
+  for (const file of ['kvizotek.wasm', 'PITANJA.DAT']) {
+    const context = await freshContext(browser);
+    const page = await context.newPage();
+    server.blocked.add(file);
+    try {
+      await page.goto(`${base}/`);
+      const notice = await until(`${file} blocked: no message`, () => noticeText(page));
+      if (!isCyrillic(notice) || !notice.includes(file) || !(await retryShown(page)))
+        throw new Failure(`${file} blocked: the message is ${JSON.stringify(notice)}`);
+    } finally {
+      server.blocked.delete(file);
+    }
+    await page.click('#retry');
+    await until(`${file}: after trying again the game did not start`, async () =>
+      (await pageState(page)).state === 'running' && (await page.evaluate(() => !!document.body.dataset.firstPictureMs)) &&
+      (await noticeText(page)) === null);
+    console.log(`ok: ${file} blocked: a Cyrillic message; trying again starts the game`);
+    await context.close();
   }
 }
 
@@ -617,12 +790,11 @@ async function main() {
   const {browser, profile} = await launch(puppeteer);
   let failed = false;
   try {
-    await pageAround(browser, base);
-    await tour(browser, base);
-    await nameGames(browser, base);
-    await damagedList(browser, base);
-    await hiddenTab(browser, base);
-    await startUpFailures(browser, base);
+    const walks = [pageAround, tour, nameGames, damagedList, hiddenTab, startUpFailures, installable, offline,
+                   blockedFiles, newVersion];
+    // --only NAME: that walk alone, while working on it.
+    const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;
+    for (const walk of walks) if (!only || walk.name === only) await walk(browser, base, server);
   } catch (e) {
     failed = true;
     console.log(`FAILED: ${e instanceof Failure ? e.message : e.stack} (files in ${work})`);

@@ -6,14 +6,16 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
 
 // Besides the site at /: /blank, an empty page of the site's origin (to
 // reach its storage before the game starts); /minimal, a page that draws one
 // 640x480 picture, the least a game page does (with ?tick it also redraws a
 // small part of it every second, as the time meter does); and two broken copies of the
 // site, /missing-font/ without the font and /short-bank/ with a bank a byte
-// short.
+// short. The server's fields: site (the folder served, which may change),
+// blocked (file names answered with 404) and offline (every connection cut).
 const MINIMAL = `<!DOCTYPE html><canvas id="screen" width="640" height="480"></canvas><script>
   const c = document.getElementById('screen').getContext('2d');
   c.putImageData(c.createImageData(640, 480), 0, 0);
@@ -29,8 +31,13 @@ const MINIMAL = `<!DOCTYPE html><canvas id="screen" width="640" height="480"></c
   }
 </script>`;
 
-function serve(site) {
+function serve(root) {
   const server = http.createServer((request, response) => {
+    if (server.offline) {
+      request.socket.destroy();
+      return;
+    }
+    const site = server.site;
     let url = decodeURIComponent(request.url.split('?')[0]);
     let broken = '';
     const prefix = url.match(/^\/(missing-font|short-bank)\//);
@@ -45,7 +52,7 @@ function serve(site) {
       return;
     }
     const file = path.join(site, path.normalize(url).replace(/^(\.\.[/\\])+/, ''));
-    if ((broken === 'missing-font' && url === '/C14.FNT') || !file.startsWith(site) || !fs.existsSync(file) ||
+    if ((broken === 'missing-font' && url === '/C14.FNT') || server.blocked.has(url.slice(1)) || !file.startsWith(site) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
@@ -56,6 +63,9 @@ function serve(site) {
     response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
     response.end(body);
   });
+  server.site = root;
+  server.blocked = new Set();
+  server.offline = false;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 

@@ -5,10 +5,10 @@ mergeInto(LibraryManager.library, {
     width: 640,
     height: 480,
     events: [],   // what happened since the program last looked
+    files: {},    // the data files by name in capitals
     wake: null,   // ends the program's current wait at once
     image: null,
     context: null,
-    textFresh: true,
     ended: false,
     audio: null,
     audioGain: null,
@@ -158,6 +158,11 @@ mergeInto(LibraryManager.library, {
       if (navigator.maxTouchPoints > 0) keyboard.hidden = false;
       keyboard.addEventListener('click', function() { KVZ.startAudio(); KVZ.element('typing').focus(); });
       KVZ.element('again').addEventListener('click', function() { location.reload(); });
+      var menu = KVZ.element('menu');
+      menu.addEventListener('click', function() {
+        var open = document.body.classList.toggle('menu-open');
+        menu.setAttribute('aria-expanded', String(open));
+      });
       // Leaving the page is the window's close: the program ends its own
       // way, the list written, before the page goes.
       window.addEventListener('pagehide', function() { KVZ.post(6); });
@@ -166,11 +171,8 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('visibilitychange', KVZ.wakeUp);
     },
 
-    // The text screen holds a loading line until the program shows anything.
-    clearLoadingLine: function() {
-      if (KVZ.textFresh) KVZ.element('text').textContent = '';
-      KVZ.textFresh = false;
-    },
+    // The loading line goes when the program first shows anything.
+    clearLoadingLine: function() { KVZ.element('loading').hidden = true; },
 
     showText: function(show) {
       KVZ.element('screen').hidden = show;
@@ -199,6 +201,7 @@ mergeInto(LibraryManager.library, {
   kvz_page_write_text: function(bytes, length) {
     var text = KVZ.element('text');
     KVZ.clearLoadingLine();
+    if (KVZ.element('screen').hidden) text.hidden = false;
     // The program's text screen bytes, one character each.
     var s = '';
     for (var i = 0; i < length; ++i) s += String.fromCharCode(HEAPU8[bytes + i]);
@@ -208,15 +211,20 @@ mergeInto(LibraryManager.library, {
   kvz_page_present__deps: ['$KVZ'],
   kvz_page_present: function(rgba, x, y, w, h) {
     if (!KVZ.context) return;
-    if (!KVZ.image) KVZ.image = KVZ.context.createImageData(KVZ.width, KVZ.height);
-    KVZ.image.data.set(HEAPU8.subarray(rgba, rgba + KVZ.width * KVZ.height * 4));
-    KVZ.context.putImageData(KVZ.image, 0, 0, x, y, w, h);
+    // Only the changed rectangle is copied: a moved pointer is a few hundred
+    // bytes, not the whole picture.
+    var image = KVZ.image;
+    if (!image || image.width !== w || image.height !== h) image = KVZ.image = KVZ.context.createImageData(w, h);
+    image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    KVZ.context.putImageData(image, x, y);
     if (!document.body.dataset.firstPictureMs) document.body.dataset.firstPictureMs = performance.now().toFixed(1);
   },
 
   kvz_page_wait__deps: ['$KVZ'],
   kvz_page_wait: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) {
+      // An ended program sleeps for good.
+      if (KVZ.ended) return;
       var timer = 0;
       KVZ.wake = function() {
         clearTimeout(timer);
@@ -301,12 +309,28 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The data files, fetched before the program started (pre.js).
+  kvz_page_data_length__deps: ['$KVZ'],
+  kvz_page_data_length: function(name) {
+    var data = KVZ.files[UTF8ToString(name).toUpperCase()];
+    return data ? data.length : -1;
+  },
+
+  kvz_page_data_read__deps: ['$KVZ'],
+  kvz_page_data_read: function(name, bytes) {
+    HEAPU8.set(KVZ.files[UTF8ToString(name).toUpperCase()], bytes);
+  },
+
   kvz_page_program_ended__deps: ['$KVZ'],
   kvz_page_program_ended: function(status) {
     KVZ.ended = true;
     KVZ.events = [];
     KVZ.showText(true);
     KVZ.element('again').hidden = false;
+    // A start-up failure: the program's own words on its text screen, the
+    // page's in Cyrillic above them (unless a file did not arrive, which
+    // the page has told already).
+    if (status === kvzStartUpFailed && !kvzLoad.failed) kvzLoad.tell(kvzTexts.startFailed);
     document.body.dataset.state = 'ended';
     document.body.dataset.status = status;
   },

@@ -31,8 +31,8 @@ int kvz_page_show_picture(void);
 // Shows the text screen instead.
 void kvz_page_show_text(void);
 void kvz_page_write_text(const char* bytes, int length);
-// 640x480 pixels, 4 bytes each (R, G, B, A), of which the rectangle at
-// (x, y), w by h, has changed.
+// The changed rectangle at (x, y), w by h: its pixels row after row, 4
+// bytes each (R, G, B, A).
 void kvz_page_present(const uint32_t* rgba, int x, int y, int w, int h);
 // Gives the browser its thread back until an event arrives or ms pass
 // (page_wait_for_input: until an event arrives).
@@ -51,6 +51,10 @@ void kvz_page_store_read(const char* key, uint8_t* bytes);
 // 0 when stored; otherwise the browser's reason, in reason.
 int kvz_page_store_write(const char* key, const uint8_t* bytes, int length, char* reason, int capacity);
 void kvz_page_store_remove(const char* key);
+// The data files the page fetched before the program started, by name
+// without regard to letter case: the length, -1 when the page has none.
+int kvz_page_data_length(const char* name);
+void kvz_page_data_read(const char* name, uint8_t* bytes);
 // The program has ended with this status.
 void kvz_page_program_ended(int status);
 }

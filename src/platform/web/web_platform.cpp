@@ -65,19 +65,30 @@ void WebPlatform::present(const Screen& screen) {
     const Rgb6 c = screen.palette[i];
     colours[i] = opaque | (uint32_t{expand6to8(c.b)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.r);
   }
+  // Packed row after row, so that the page copies just these pixels.
+  size_t out = 0;
   for (int y = r.y1; y <= r.y2; ++y) {
     const size_t row = static_cast<size_t>(y) * screenWidth;
-    for (int x = r.x1; x <= r.x2; ++x) rgba_[row + x] = colours[screen.pixels[row + x] & 15];
+    for (int x = r.x1; x <= r.x2; ++x) rgba_[out++] = colours[screen.pixels[row + x] & 15];
   }
   kvz_page_present(rgba_.data(), r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
 }
 
+void WebPlatform::closePage() {
+  closing_ = true;
+  if (closeHandler_) closeHandler_();
+  // The page is going away; the program's stack stays asleep here for good.
+  for (;;) kvz_page_wait(page_wait_for_input);
+}
+
 void WebPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
+  // The close handler's own waits do not wait: the page is going away.
+  if (closing_) return;
   // A press delivered with the button already up: the next pass must see it
   // released without waiting for more input.
   const bool releaseWaiting = passStarts(input_);
   pumpEvents();
-  if (closeRequested_) throw WindowClosed{};
+  if (closeRequested_) closePage();
   unpresented_ = display::unite(unpresented_, screen.changed);
   int64_t wakeAt = wakeByMs;
   if (graphics_ && screen.version != presentedVersion_) {
@@ -98,7 +109,7 @@ void WebPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   }
   kvz_page_wait(sleepMs);
   pumpEvents();
-  if (closeRequested_) throw WindowClosed{};
+  if (closeRequested_) closePage();
 }
 
 int64_t WebPlatform::monotonicMs() { return static_cast<int64_t>(kvz_page_now_ms()); }

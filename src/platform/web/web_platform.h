@@ -5,6 +5,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -15,6 +17,11 @@ namespace kvz::web {
 
 class WebPlatform final : public Platform {
  public:
+  // Leaving the page ends the program from whatever wait it is in: the wait
+  // point runs this (the program's window-close path) and the program goes
+  // no further. The browser build has no exceptions to unwind its loops.
+  void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+
   bool openGraphics() override;
   void closeGraphics() override;
   void writeText(std::string_view bytes) override;
@@ -32,9 +39,12 @@ class WebPlatform final : public Platform {
  private:
   void pumpEvents();
   void present(const Screen& screen);
+  [[noreturn]] void closePage();
 
   WebInput input_;
   bool closeRequested_ = false;
+  bool closing_ = false;  // the close handler is running
+  std::function<void()> closeHandler_;
   bool graphics_ = false;
   uint64_t presentedVersion_ = ~0ULL;
   double lastPresentMs_ = -1e9;
