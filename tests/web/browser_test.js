@@ -643,6 +643,42 @@ async function serviceWorkerReady(page) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
 }
 
+// A phone's screen: held sideways during a game the picture takes the whole
+// height, nothing of the page over it; held upright it takes the width and
+// the page asks to turn the phone.
+const LANDSCAPE = {width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+const PORTRAIT = {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
+async function phoneLayout(browser, base) {
+  const page = await browser.newPage();
+  await page.setViewport(LANDSCAPE);
+  await page.goto(`${base}/`);
+  await until('the game did not start', async () => (await pageState(page)).state === 'running');
+  const [x, y] = await pagePoint(page, 68, 25);
+  await page.touchscreen.tap(x, y);
+  await new Promise((r) => setTimeout(r, 1000));
+  const look = () => page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    const over = [...document.querySelectorAll('header > *, #notice, #turn')].filter((e) => {
+      const b = e.getBoundingClientRect();
+      return b.width > 0 && b.height > 0 && b.right > r.left && b.left < r.right && b.bottom > r.top && b.top < r.bottom;
+    }).map((e) => e.id || e.tagName);
+    return {width: r.width, height: r.height, top: r.top, over,
+            turn: getComputedStyle(document.getElementById('turn')).display !== 'none'};
+  });
+  const sideways = await look();
+  if (Math.abs(sideways.height - LANDSCAPE.height) > 1 || sideways.top > 0.5 || sideways.over.length || sideways.turn)
+    throw new Failure(`a phone held sideways, in a game: ${JSON.stringify(sideways)}`);
+  await page.setViewport(PORTRAIT);
+  const upright = await until('a phone held upright', async () => {
+    const l = await look();
+    return Math.abs(l.width - PORTRAIT.width) <= 1 && l;
+  });
+  if (!upright.turn) throw new Failure(`a phone held upright: ${JSON.stringify(upright)}`);
+  console.log(`ok: on a phone sideways the picture is ${sideways.width.toFixed(0)}x${sideways.height.toFixed(0)}, ` +
+              'the whole height; upright the whole width and a request to turn the phone');
+  await page.close();
+}
+
 // The manifest and its icons as a phone's browser checks them before it
 // offers to install the game.
 async function installable(browser, base) {
@@ -790,7 +826,7 @@ async function main() {
   const {browser, profile} = await launch(puppeteer);
   let failed = false;
   try {
-    const walks = [pageAround, tour, nameGames, damagedList, hiddenTab, startUpFailures, installable, offline,
+    const walks = [pageAround, phoneLayout, tour, nameGames, damagedList, hiddenTab, startUpFailures, installable, offline,
                    blockedFiles, newVersion];
     // --only NAME: that walk alone, while working on it.
     const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;
