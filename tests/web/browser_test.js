@@ -233,6 +233,19 @@ async function typeOnScreen(page, text) {
   await session.detach();
 }
 
+// A predictive keyboard: the word composed in place letter by letter, a
+// wrong letter corrected, then committed.
+async function composeOnScreen(page, steps, word) {
+  await page.focus('#typing');
+  const session = await page.createCDPSession();
+  for (const part of steps) {
+    const end = [...part].length;
+    await session.send('Input.imeSetComposition', {text: part, selectionStart: end, selectionEnd: end});
+  }
+  await session.send('Input.insertText', {text: word});
+  await session.detach();
+}
+
 async function storedList(page) {
   const text = await page.evaluate((key) => localStorage.getItem(key), LIST_KEY);
   return text === null ? null : Buffer.from(text, 'latin1');
@@ -332,7 +345,9 @@ const FIRST_NAME = {
     await typeOnScreen(page, 'ћ');
   },
 };
-const SECOND_NAME = {runner: 'Pera', type: (page) => page.keyboard.type('Pera', {delay: 30})};
+// The second on a predictive keyboard, which composes the word in place.
+const SECOND_NAME = {runner: 'Pera',
+                     type: (page) => composeOnScreen(page, ['П', 'Пе', 'Пер', 'Пере', 'Пера'], 'Пера')};
 
 function gameSteps(name) {
   const steps = [['sounds', 'sounds.txt'], ['click', 68, 25], ['wait', 1000]];
@@ -456,7 +471,8 @@ async function nameGames(browser, base) {
     throw new Failure(`after a reload the stored list is not the old one with both tabs' names: ` +
                       `${JSON.stringify(names)}, the runner's ${JSON.stringify([first.name, second.name])}`);
   }
-  console.log('ok: the name typed on a Cyrillic layout, through the Latin keys and on screen is kept across a reload');
+  console.log('ok: the names typed on a Cyrillic layout, through the Latin keys, on screen and composed on a ' +
+              'predictive keyboard are kept across a reload');
   console.log("ok: a second tab's result is added to the first one's, not put in its place");
 
   // The list screen shows it as the runner shows the same list.

@@ -112,15 +112,33 @@ mergeInto(LibraryManager.library, {
     },
 
     // Text from a phone's on-screen keyboard, typed into the hidden field.
+    // Predictive keyboards compose a word in place and replace what they
+    // wrote (П, Пе, Пер, Пера; a correction replaces a range), so the field
+    // keeps what was typed and the game gets only the change: a Backspace
+    // for every character gone past the part that stayed, then the new ones.
+    typed: '',
+
     onTyping: function(event) {
-      var field = event.target;
-      if (event.inputType === 'deleteContentBackward') KVZ.post(1, [], 'Backspace');
+      var now = event.target.value;
+      var was = KVZ.typed;
+      var kept = 0;
+      while (kept < was.length && kept < now.length && was[kept] === now[kept]) ++kept;
+      for (var gone = Array.from(was.slice(kept)).length; gone > 0; --gone) KVZ.post(1, [], 'Backspace');
+      // One character an event, so that no text is too long to hand over.
+      for (var character of now.slice(kept)) KVZ.post(2, [], character);
+      KVZ.typed = now;
+    },
+
+    // Keys the field has nothing to delete for, and Enter, still reach the game.
+    onBeforeTyping: function(event) {
+      if (event.inputType === 'deleteContentBackward' && !event.target.value) KVZ.post(1, [], 'Backspace');
       else if (event.inputType === 'insertLineBreak') KVZ.post(1, [], 'Enter');
-      else if (event.data) {
-        // One character an event, so that no text is too long to hand over.
-        for (var character of event.data) KVZ.post(2, [], character);
-      }
-      field.value = '';
+    },
+
+    // Focused afresh, the field starts empty: the name so far is the game's.
+    onTypingFocus: function(event) {
+      event.target.value = '';
+      KVZ.typed = '';
     },
 
     onPointer: function(event) {
@@ -150,7 +168,10 @@ mergeInto(LibraryManager.library, {
         canvas.addEventListener(type, KVZ.onPointer);
       });
       canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-      KVZ.element('typing').addEventListener('input', KVZ.onTyping);
+      var typing = KVZ.element('typing');
+      typing.addEventListener('input', KVZ.onTyping);
+      typing.addEventListener('beforeinput', KVZ.onBeforeTyping);
+      typing.addEventListener('focus', KVZ.onTypingFocus);
       var fullScreen = KVZ.element('fullscreen');
       if (!KVZ.element('stage').requestFullscreen) fullScreen.hidden = true;
       fullScreen.addEventListener('click', function() { KVZ.startAudio(); KVZ.toggleFullScreen(); });
