@@ -102,6 +102,43 @@ TEST(RankingSort, FullListDropsTheTwentiethEntry) {
   EXPECT_EQ(r.rankingLines[20], entry("Novi", 45));
 }
 
+TEST(RankingMerge, CopiesOfAResultCountOnceAndNewResultsGoInByTheRules) {
+  struct Case {
+    const char* what;
+    Ranking list, part;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the same list",
+       listOf({entry("a", 50), entry("b", 30)}),
+       listOf({entry("a", 50), entry("b", 30)}),
+       {entry("a", 50), entry("b", 30)}},
+      {"one new result each",
+       listOf({entry("a", 50), entry("x", 40)}),
+       listOf({entry("a", 50), entry("y", 45)}),
+       {entry("a", 50), entry("y", 45), entry("x", 40)}},
+      {"a result twice, once known",
+       listOf({entry("a", 50)}),
+       listOf({entry("a", 50), entry("a", 50)}),
+       {entry("a", 50), entry("a", 50)}},
+      {"a full list takes only what beats its last",
+       descending(20, 60),
+       listOf({entry("low", 10), entry("high", 55)}),
+       {}},
+  };
+  for (const Case& c : cases) {
+    Ranking merged = c.list;
+    ranking::mergeRanking(merged, c.part);
+    if (c.expected.empty()) {
+      EXPECT_EQ(merged.rankingCount, 20) << c.what;
+      EXPECT_EQ(std::count(merged.rankingLines.begin(), merged.rankingLines.end(), entry("high", 55)), 1) << c.what;
+      EXPECT_EQ(std::count(merged.rankingLines.begin(), merged.rankingLines.end(), entry("low", 10)), 0) << c.what;
+    } else {
+      EXPECT_EQ(entries(merged), c.expected) << c.what;
+    }
+  }
+}
+
 TEST(RankingEncoding, ShiftGrowsPerByteAndRestartsPerLine) {
   const std::string e = entry("AB", 5);
   const std::string encoded = ranking::encodeRankingLine(e);

@@ -20,6 +20,9 @@ struct StoredFile {
   enum class State { missing, unreadable, notAFile, present };
   State state = State::missing;
   std::vector<uint8_t> bytes;  // when present
+  // In the browser: the lists tabs have saved beside the file, newest
+  // first, each to be merged in; a change that writes replaces them all.
+  std::vector<std::vector<uint8_t>> others;
 };
 
 // What to do with the file as it was found.
@@ -29,6 +32,9 @@ struct FileChange {
   bool setAside = false;
   bool write = false;
   std::vector<uint8_t> bytes;  // the new contents, when write is set
+  // Of StoredFile::others, those that could not be used: kept aside, as the
+  // file itself is, instead of being replaced.
+  std::vector<size_t> othersToSetAside;
 };
 
 struct FileChangeResult {

@@ -1,5 +1,6 @@
 #include "ranking/ranking.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kvz::ranking {
@@ -57,16 +58,38 @@ std::vector<uint8_t> writeRanking(const Ranking& r) {
 
 namespace {
 
-// The list a stored file holds; false when it cannot be read or decoded.
-bool listOfStoredFile(const platform::StoredFile& stored, Ranking& list) {
+// The list a stored file holds, with the lists saved beside it merged in
+// (the newest as it is stored); false when the file itself cannot be read or
+// decoded. Those beside it that cannot be are listed in damagedOthers.
+bool listOfStoredFile(const platform::StoredFile& stored, Ranking& list, std::vector<size_t>& damagedOthers) {
   list = Ranking{};
+  damagedOthers.clear();
+  Ranking own;
+  bool usable = false;
   switch (stored.state) {
-    case platform::StoredFile::State::missing: return true;
+    case platform::StoredFile::State::missing: usable = true; break;
     case platform::StoredFile::State::unreadable:
-    case platform::StoredFile::State::notAFile: return false;
-    case platform::StoredFile::State::present: return readRanking(list, stored.bytes);
+    case platform::StoredFile::State::notAFile: break;
+    case platform::StoredFile::State::present: usable = readRanking(own, stored.bytes); break;
   }
-  return false;
+  bool first = true;
+  for (size_t k = 0; k < stored.others.size(); ++k) {
+    Ranking part;
+    if (!readRanking(part, stored.others[k])) {
+      damagedOthers.push_back(k);
+      continue;
+    }
+    if (first)
+      list = std::move(part);
+    else
+      mergeRanking(list, part);
+    first = false;
+  }
+  if (first)
+    list = std::move(own);
+  else
+    mergeRanking(list, own);
+  return usable;
 }
 
 // One line, as "... lista.dat (step): reason".
@@ -81,20 +104,23 @@ std::string saveFailure(const std::string& error) {
 
 void loadRanking(Ranking& r, const std::string& dir, const platform::LockWait& waitForLock) {
   r = Ranking{};
-  if (listOfStoredFile(platform::readStoredFile(dir, rankingFileName), r)) return;
+  std::vector<size_t> damagedOthers;
+  if (listOfStoredFile(platform::readStoredFile(dir, rankingFileName), r, damagedOthers) && damagedOthers.empty())
+    return;
   // Looked at again under the lock: another copy may have replaced it meanwhile.
   Ranking found;
   bool usable = false;
   const platform::FileChangeResult result = platform::changeFileExclusively(
       dir, rankingFileName,
       [&](const platform::StoredFile& stored) {
-        usable = listOfStoredFile(stored, found);
+        usable = listOfStoredFile(stored, found, damagedOthers);
         platform::FileChange change;
         change.setAside = !usable;
+        change.othersToSetAside = damagedOthers;
         return change;
       },
       waitForLock);
-  if (usable) r = std::move(found);
+  r = std::move(found);
   r.damagedListKeptAs = result.setAsideAs;
   r.listUnusable = !usable && result.setAsideAs.empty();
 }
@@ -105,7 +131,7 @@ std::string saveRanking(Ranking& r, const std::string& dir, const platform::Lock
       dir, rankingFileName,
       [&](const platform::StoredFile& stored) {
         platform::FileChange change;
-        change.setAside = !listOfStoredFile(stored, merged);
+        change.setAside = !listOfStoredFile(stored, merged, change.othersToSetAside);
         for (const std::string& entry : r.unsavedEntries) {
           const int points = static_cast<uint8_t>(entry.back());
           if (rankingQualifies(merged, points))
@@ -122,6 +148,19 @@ std::string saveRanking(Ranking& r, const std::string& dir, const platform::Lock
   r.rankingCount = merged.rankingCount;
   r.unsavedEntries.clear();
   return {};
+}
+
+void mergeRanking(Ranking& list, const Ranking& part) {
+  std::vector<std::string> seen;
+  for (int i = 1; i <= part.rankingCount; ++i) {
+    const std::string& e = part.rankingLines[i];
+    seen.push_back(e);
+    const auto inPart = std::count(seen.begin(), seen.end(), e);
+    const auto inList = std::count(list.rankingLines.begin() + 1, list.rankingLines.begin() + 1 + list.rankingCount, e);
+    const int points = static_cast<uint8_t>(e.back());
+    if (inList < inPart && rankingQualifies(list, points))
+      insertRankingEntry(list, std::string_view(e).substr(0, e.size() - 1), points);
+  }
 }
 
 bool rankingQualifies(const Ranking& r, int points) {

@@ -56,6 +56,10 @@ void insertRankingEntry(Ranking& r, std::string_view name, int points);
 // A result of this copy's game: inserted, and remembered for the next save.
 void addResult(Ranking& r, std::string_view name, int points);
 void sortRanking(Ranking& r);
+// Adds the entries of part that list lacks, by the usual rules. Lists saved
+// apart hold copies of the same results: an entry part holds k times is
+// taken as in list when list holds it at least k times.
+void mergeRanking(Ranking& list, const Ranking& part);
 
 }  // namespace ranking
 }  // namespace kvz

@@ -3,9 +3,10 @@
 // headless Chromium with real mouse and keyboard input. The canvas is
 // compared pixel for pixel with what the scripted runner draws for the same
 // steps, so the web backend is held to the same picture as the others; the
-// ranking list is followed through the browser's storage across a reload
-// and a tab closed in the middle of a game; a start-up failure is shown on
-// the page.
+// ranking list is followed through the browser's storage across a reload,
+// a tab closed with a name half typed while reading a stale copy of the
+// storage, and a tab closed in the middle of a game; damaged and oversized
+// stored lists are kept aside; a start-up failure is shown on the page.
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -246,9 +247,84 @@ async function composeOnScreen(page, steps, word) {
   await session.detach();
 }
 
+// The list as the game reads it from the storage: each tab's save is a
+// value of its own under the list's key and "~", the newest taken as it is
+// stored and the others merged in, a copy of a result counted once; a list
+// stored under the plain key, as earlier builds stored it, merged in last.
+function pointsOf(entry) {
+  return entry[entry.length - 1];
+}
+
+function insertEntry(list, entry) {
+  if (list.length < 20) list.push(entry);
+  else list[19] = entry;
+  for (let changed = true; changed;) {
+    changed = false;
+    for (let i = 0; i < list.length - 1; ++i) {
+      for (let j = i + 1; j < list.length; ++j) {
+        if (pointsOf(list[i]) < pointsOf(list[j])) {
+          [list[i], list[j]] = [list[j], list[i]];
+          changed = true;
+        }
+      }
+    }
+  }
+}
+
+function qualifies(list, points) {
+  return (list.length > 0 && pointsOf(list[list.length - 1]) <= points) || (list.length < 20 && points > 0);
+}
+
+function mergeLists(list, part) {
+  const count = (l, e) => l.filter((x) => x.equals(e)).length;
+  part.forEach((e, k) => {
+    if (count(list, e) < count(part.slice(0, k + 1), e) && qualifies(list, pointsOf(e))) insertEntry(list, e);
+  });
+}
+
+function encodeList(entries) {
+  return Buffer.concat(entries.flatMap((e) => [encodeLine(e), Buffer.from('\r\n')]));
+}
+
+async function storedValues(page) {
+  return page.evaluate((key) => {
+    const values = {};
+    for (let i = 0; i < localStorage.length; ++i) {
+      const k = localStorage.key(i);
+      if (k === key || k.startsWith(`${key}~`)) values[k] = localStorage.getItem(k);
+    }
+    return values;
+  }, LIST_KEY);
+}
+
 async function storedList(page) {
-  const text = await page.evaluate((key) => localStorage.getItem(key), LIST_KEY);
-  return text === null ? null : Buffer.from(text, 'latin1');
+  const values = await storedValues(page);
+  const keys = Object.keys(values).filter((k) => k !== LIST_KEY).sort().reverse();
+  if (LIST_KEY in values) keys.push(LIST_KEY);
+  if (!keys.length) return null;
+  const list = decodeList(Buffer.from(values[keys[0]], 'latin1'));
+  for (const k of keys.slice(1)) mergeLists(list, decodeList(Buffer.from(values[k], 'latin1')));
+  return encodeList(list);
+}
+
+// From the moment it is called, the page reads the storage as it was then,
+// as a browser may hand a tab a copy a moment old; what the page writes
+// still reaches the storage.
+async function readStaleStorage(page) {
+  await page.evaluate(() => {
+    const proto = Storage.prototype;
+    const real = {getItem: proto.getItem, setItem: proto.setItem, removeItem: proto.removeItem, key: proto.key};
+    const copy = new Map();
+    for (let i = 0; i < localStorage.length; ++i) {
+      const k = real.key.call(localStorage, i);
+      copy.set(k, real.getItem.call(localStorage, k));
+    }
+    proto.getItem = function(k) { return copy.has(k) ? copy.get(k) : null; };
+    proto.key = function(i) { return i < copy.size ? [...copy.keys()][i] : null; };
+    Object.defineProperty(proto, 'length', {get: () => copy.size, configurable: true});
+    proto.setItem = function(k, v) { real.setItem.call(this, k, v); copy.set(k, String(v)); };
+    proto.removeItem = function(k) { real.removeItem.call(this, k); copy.delete(k); };
+  });
 }
 
 async function setStoredList(page, bytes) {
@@ -425,9 +501,12 @@ function addedNames(list) {
   return decodeList(list).map(nameOf).filter((n) => !preset.includes(n));
 }
 
-async function playToName(page, name, offer) {
+// The game's steps in the browser; with stopAtName, up to the name typed
+// in the field, without Enter.
+async function playToName(page, name, offer, stopAtName = false) {
   await page.bringToFront();
   for (const [kind, a, b] of gameSteps(name)) {
+    if (stopAtName && kind === 'key') return;
     if (kind === 'click') {
       await clickAt(page, a, b);
       // Past a double click's time, so that each click is a click of its own.
@@ -457,12 +536,23 @@ async function nameGames(browser, base) {
     await setStoredList(page, presetList());
   });
   const two = await openGame(browser, `${base}/`, fixClock);
-  await playToName(one, FIRST_NAME, first.offer);
+  // Both tabs come to the name field and type a name.
+  await playToName(one, FIRST_NAME, first.offer, true);
   const tones = await one.evaluate(() => window.kvizotekTones);
   if (JSON.stringify(tones) !== JSON.stringify(first.tones))
     throw new Failure(`the tones of a game: ${JSON.stringify(tones)}, the runner's ${JSON.stringify(first.tones)}`);
   console.log(`ok: the game's ${tones.length} tones through Web Audio, the runner's pitches and lengths`);
-  await playToName(two, SECOND_NAME, second.offer);
+  await playToName(two, SECOND_NAME, second.offer, true);
+  // The second tab's view of the storage stays as it is now; the first tab
+  // saves its name, then the second is closed with its name still in the
+  // field, and saves from the view that lacks the first tab's save.
+  await readStaleStorage(two);
+  await one.bringToFront();
+  await one.keyboard.press('Enter');
+  await new Promise((r) => setTimeout(r, 300));
+  await clickAt(one, 439, 431);
+  await new Promise((r) => setTimeout(r, 800));
+  await two.close({runBeforeUnload: true});
   await one.reload();
   await until('the game did not start again', async () => (await pageState(one)).state === 'running');
   const list = await storedList(one);
@@ -471,6 +561,8 @@ async function nameGames(browser, base) {
     throw new Failure(`after a reload the stored list is not the old one with both tabs' names: ` +
                       `${JSON.stringify(names)}, the runner's ${JSON.stringify([first.name, second.name])}`);
   }
+  console.log('ok: a name half typed when its tab closes is saved as typed');
+  console.log("ok: a tab saving from a stale view of the storage takes no other tab's result");
   console.log('ok: the names typed on a Cyrillic layout, through the Latin keys, on screen and composed on a ' +
               'predictive keyboard are kept across a reload');
   console.log("ok: a second tab's result is added to the first one's, not put in its place");
@@ -483,7 +575,6 @@ async function nameGames(browser, base) {
   await expectPicture(one, path.join(shown, 'list.png'), 'the list after a reload');
 
   // Closing the tab in the middle of a game loses nothing.
-  await two.close();
   await clickAt(one, 439, 431);
   await new Promise((r) => setTimeout(r, 800));
   await clickAt(one, 68, 25);
@@ -498,24 +589,39 @@ async function nameGames(browser, base) {
   await again.close();
 }
 
-// A stored list that does not decode is kept aside, never overwritten.
-async function damagedList(browser, base) {
-  const damaged = Buffer.from('\x01\x02\r\n', 'latin1');
-  const page = await openGame(browser, `${base}/`, async (p) => {
-    await p.goto(`${base}/blank`);
-    await p.evaluate(() => localStorage.clear());
-    await setStoredList(p, damaged);
-  });
-  await clickAt(page, 320, 25);
-  await new Promise((r) => setTimeout(r, 3000));
-  await page.keyboard.press('Enter');
-  await until('the end button did not end the program', async () => (await pageState(page)).state === 'ended');
-  const kept = await page.evaluate((key) => localStorage.getItem(key), `${LIST_KEY}.bad`);
-  const list = await storedList(page);
-  if (kept === null || !Buffer.from(kept, 'latin1').equals(damaged) || !list || list.length !== 0)
-    throw new Failure(`a damaged list: kept aside ${JSON.stringify(kept)}, stored ${JSON.stringify(String(list))}`);
-  console.log('ok: a damaged stored list is kept aside and the game starts with an empty one');
-  await page.close();
+// A stored list that does not decode, or is larger than any list the game
+// writes (good entries, then padding past 1 MiB), is kept aside, never
+// overwritten, and told on the title screen as the runner tells it.
+async function listsKeptAside(browser, base) {
+  const entries = [];
+  for (let k = 1; k <= 20; ++k) entries.push(Buffer.concat([Buffer.from(`Igra~ ${k}`), Buffer.from([80 - k])]));
+  const cases = [
+    ['a damaged stored list', Buffer.from('\x01\x02\r\n', 'latin1')],
+    ['a stored list over 1 MiB', Buffer.concat([encodeList(entries), Buffer.from('\r\n'.repeat(600000), 'latin1')])],
+  ];
+  for (const [what, stored] of cases) {
+    const reference = makeDataDir(work, `kept-aside-${stored.length}`, stored);
+    runRunner(reference, [], [['shot', 'title']]);
+    const page = await openGame(browser, `${base}/`, async (p) => {
+      await p.goto(`${base}/blank`);
+      await p.evaluate(() => localStorage.clear());
+      await setStoredList(p, stored);
+    });
+    await expectPicture(page, path.join(reference, 'title.png'), `the title screen with ${what}`);
+    await clickAt(page, 320, 25);
+    await new Promise((r) => setTimeout(r, 3000));
+    await page.keyboard.press('Enter');
+    await until('the end button did not end the program', async () => (await pageState(page)).state === 'ended');
+    const kept = await page.evaluate((key) => localStorage.getItem(key), `${LIST_KEY}.bad`);
+    const list = await storedList(page);
+    const status = (await pageState(page)).status;
+    if (kept === null || !Buffer.from(kept, 'latin1').equals(stored) || !list || list.length !== 0 || status !== '0')
+      throw new Failure(`${what}: kept aside ${kept === null ? 'nothing' : kept.length + ' bytes'}, ` +
+                        `stored ${list && list.length} bytes, status ${status}`);
+    console.log(`ok: ${what} is kept aside and the game starts with an empty one`);
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+  }
 }
 
 // The page around the picture: the title, the picture as large as fits with
@@ -842,7 +948,7 @@ async function main() {
   const {browser, profile} = await launch(puppeteer);
   let failed = false;
   try {
-    const walks = [pageAround, phoneLayout, tour, nameGames, damagedList, hiddenTab, startUpFailures, installable, offline,
+    const walks = [pageAround, phoneLayout, tour, nameGames, listsKeptAside, hiddenTab, startUpFailures, installable, offline,
                    blockedFiles, newVersion];
     // --only NAME: that walk alone, while working on it.
     const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;

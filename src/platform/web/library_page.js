@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     image: null,
     context: null,
     ended: false,
+    tabMark: null,  // this page's mark in the keys of the values it saves
     audio: null,
     audioGain: null,
     audioCursor: 0,
@@ -300,10 +301,54 @@ mergeInto(LibraryManager.library, {
   kvz_page_store_length: function(key) {
     try {
       var value = localStorage.getItem(UTF8ToString(key));
-      return value === null ? -1 : value.length;
+      if (value === null) return -1;
+      return /[^\x00-\xff]/.test(value) ? -2 : value.length;
     } catch (e) {
       return -2;
     }
+  },
+
+  kvz_page_store_keys: function(prefix, out, capacity) {
+    var start = UTF8ToString(prefix);
+    var text = '';
+    try {
+      for (var i = 0; i < localStorage.length; ++i) {
+        var key = localStorage.key(i);
+        if (key !== null && key.lastIndexOf(start, 0) === 0) text += key + '\n';
+      }
+    } catch (e) {
+    }
+    if (capacity > 0) stringToUTF8(text, out, capacity);
+    return lengthBytesUTF8(text);
+  },
+
+  kvz_page_store_move: function(from, to, reason, capacity) {
+    var source = UTF8ToString(from), target = UTF8ToString(to);
+    try {
+      var value = localStorage.getItem(source);
+      if (value === null) throw new Error('NotFound');
+      localStorage.setItem(target, value);
+      localStorage.removeItem(source);
+      return 0;
+    } catch (e) {
+      stringToUTF8(String(e && (e.name === 'Error' ? e.message : e.name) || e), reason, capacity);
+      return 1;
+    }
+  },
+
+  kvz_page_tab_mark__deps: ['$KVZ'],
+  kvz_page_tab_mark: function(out, capacity) {
+    if (!KVZ.tabMark) {
+      var words = new Uint32Array(2);
+      try {
+        crypto.getRandomValues(words);
+      } catch (e) {
+        words[0] = Math.random() * 4294967296;
+        words[1] = Date.now() % 4294967296;
+      }
+      KVZ.tabMark = words[0].toString(36) + words[1].toString(36);
+    }
+    stringToUTF8(KVZ.tabMark, out, capacity);
   },
 
   kvz_page_store_read: function(key, bytes) {

@@ -45,7 +45,7 @@ double kvz_page_now_ms(void);
 void kvz_page_local_time(int* fields);
 // The browser's storage (localStorage), one value a key, read and written
 // at once. The length of a key's value: -1 when there is none, -2 when the
-// storage cannot be read.
+// storage cannot be read or the value is not one of bytes.
 int kvz_page_store_length(const char* key);
 void kvz_page_store_read(const char* key, uint8_t* bytes);
 // 0 when stored; otherwise the browser's reason, in reason.
@@ -55,6 +55,15 @@ void kvz_page_store_remove(const char* key);
 // without regard to letter case: the length, -1 when the page has none.
 int kvz_page_data_length(const char* name);
 void kvz_page_data_read(const char* name, uint8_t* bytes);
+// The keys that begin with prefix, each followed by a line feed, into out
+// (at most capacity bytes with the closing zero); returns the length of the
+// whole text.
+int kvz_page_store_keys(const char* prefix, char* out, int capacity);
+// Moves a key's value, whatever it holds, to another key: 0 when done;
+// otherwise the browser's reason, in reason, and nothing changed.
+int kvz_page_store_move(const char* from, const char* to, char* reason, int capacity);
+// A mark of this page, made once at random, that no other tab has.
+void kvz_page_tab_mark(char* out, int capacity);
 // The program has ended with this status.
 void kvz_page_program_ended(int status);
 }
