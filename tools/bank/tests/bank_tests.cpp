@@ -554,9 +554,10 @@ TEST_F(BankToolTest, LintReportsEachRuleWithFileAndLine) {
         ":18: warning: the choices of \"Ко је водио ватерполисте Србије до олимпијског злата 2016. године?\" and of "
         "\"Ко је водио одбојкашице Србије до светске титуле 2018. године?\" at ",
         ":47: warning: review mark \"= Наисус\" names no question"},
-       // each pair once; Београд, which five questions name, is no spoiler; a
-       // year among another's wrong choices is none; a reviewed pair
-       {":3:", ":13:", ":23:", ":28:", ":33:", ":38:", ":43:", ":49:", ":54:", ":60:"},
+       // each pair once; Београд, which five questions name, is no spoiler;
+       // years, even two that swap places as wrong choices, are none; a
+       // reviewed pair
+       {":3:", ":13:", ":23:", ":28:", ":33:", ":38:", ":43:", ":49:", ":54:", ":60:", ":65:"},
        0},
   };
   for (const LintCase& c : cases) {
