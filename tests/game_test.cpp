@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "quiz/bank.h"
 #include "support/kit_fixture.h"
@@ -536,6 +537,50 @@ TEST(Game, AnswerKeysAndSpacePlayAGameFromTheKeyboard) {
     EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number + 1), panelLeft + 15, panelTop + 25, 14, 4));
   }
   EXPECT_EQ(g.quiz().gameScore, 2);
+}
+
+// Tab and Shift+Tab visit the shown answers, ДАЉЕ and ПРЕКИД in reading
+// order, wrapping, and Enter presses the one reached; after the verdict only
+// ДАЉЕ and ПРЕКИД. Escape does nothing in a game. After the sixth miss and
+// on the summary, Enter and Space press the one button wherever the pointer is.
+TEST(Game, TabVisitsTheActiveButtonsAndTheLastButtonTakesEnterOrSpace) {
+  Game g;
+  g.park();
+  auto at = [&] { return ui::findButtonAtPointer(g.s.kit(), 11, 17); };
+  const int n = g.answers(1);
+  std::vector<int> order;
+  for (int id = 11; id <= 10 + n; ++id) order.push_back(id);
+  order.insert(order.end(), {15, 16, 11});
+  for (int expected : order) {
+    g.s.run("key tab");
+    EXPECT_EQ(at(), expected);
+  }
+  g.s.run("shifttab");
+  EXPECT_EQ(at(), 16);
+  g.s.run("key esc\nwait 10");
+  EXPECT_TRUE(g.messageRowBlank());
+  while (at() != g.wrongButton()) g.s.run("key tab");
+  g.s.run("key enter\nwait 10");
+  EXPECT_TRUE(g.showsVerdict("Погрешили сте! " + g.correctLine()));
+  for (int expected : {15, 16, 15}) {
+    g.s.run("key tab");
+    EXPECT_EQ(at(), expected);
+  }
+  g.s.run("key enter\nwait 10");
+  for (int number = 2; number <= 6; ++number) {
+    ASSERT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number), panelLeft + 15, panelTop + 25, 14, 4));
+    g.s.run(std::string("key ") + static_cast<char>('0' + g.wrongButton() - 10) + "\nwait 10");
+    if (number < 6) g.s.run("key space\nwait 10");
+  }
+  g.park();
+  g.s.run("key tab");
+  EXPECT_EQ(at(), 17) << "after the sixth miss the barefoot button is the only stop";
+  g.park();
+  g.s.run("key space\nwait 10");
+  EXPECT_NE(g.sounds().find(melodyLog()), std::string::npos) << "the summary follows with its melody";
+  g.park();
+  g.s.run("key enter\nwait 10");
+  EXPECT_TRUE(drawnAs(g.s.screen(), 1, 0)) << "back in the menu";
 }
 
 // A click anywhere on an answer's row, from its button to the end of its

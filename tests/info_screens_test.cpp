@@ -3,6 +3,7 @@
 
 #include "screens/about.h"
 #include "support/session.h"
+#include "ui/buttons.h"
 #include "ui/font.h"
 #include "formats/paragraph_lines.h"
 
@@ -69,13 +70,29 @@ TEST(About, OnlyTheExitButtonLeavesAndTheScreenComesBackTheSame) {
   s.run(openAbout);
   const Screen first = s.screen();
   ASSERT_EQ(first.at(36, 60), 8);  // the panel's edge
-  // Enter and a click away from the exit button change nothing.
-  s.run("key enter\nmove 0 100\nclick\nmove 0 -100");
+  // A click away from the exit button and keys of no use change nothing.
+  s.run("move 0 100\nclick\nmove 0 -100\nkey a\nkey 1");
   EXPECT_EQ(s.screen().pixels, first.pixels);
   s.run("move 320 321\nkey enter\nmove 0 0");  // on the exit button (550, 346)
   EXPECT_EQ(s.screen().at(36, 60), 7) << "the about screen is still shown";
   s.run("move -320 -321\nclick");
   EXPECT_EQ(s.screen().pixels, first.pixels);
+}
+
+// The exit is the one way on: Enter, Space and Escape press it wherever the
+// pointer is; Tab puts the pointer on it.
+TEST(About, EnterSpaceOrEscapeLeaveFromAnywhereAndTabFindsTheExit) {
+  for (const char* key : {"enter", "space", "esc"}) {
+    SCOPED_TRACE(key);
+    Session s;
+    s.run(openAbout);
+    s.run(std::string("key ") + key + "\nwait 10");
+    EXPECT_EQ(s.screen().at(36, 60), 7) << "the about screen is still shown";
+  }
+  Session s;
+  s.run(openAbout);
+  s.run("key tab\nwait 10");
+  EXPECT_EQ(ui::findButtonAtPointer(s.kit(), ui::button::aboutExit, ui::button::aboutExit), ui::button::aboutExit);
 }
 
 // Reaches the closing screen with the keyboard alone, so that it works with

@@ -159,6 +159,38 @@ TEST(Menu, EnterActsAtThePointerAndOtherKeysDoNothing) {
   EXPECT_TRUE(s.program().rankingScreen.rankingFromMenu);
 }
 
+// Tab and Shift+Tab put the pointer on the four buttons in reading order,
+// wrapping, and Enter presses the one it is on; the digits 1 to 4 press the
+// buttons wherever the pointer is.
+TEST(Menu, TabVisitsTheButtonsInOrderAndTheDigitsPressThem) {
+  Session s;
+  auto at = [&] { return ui::findButtonAtPointer(s.kit(), 1, 4); };
+  for (int expected : {1, 2, 3, 4, 1}) {
+    s.run("key tab");
+    EXPECT_EQ(at(), expected);
+  }
+  for (int expected : {4, 3}) {
+    s.run("shifttab");
+    EXPECT_EQ(at(), expected);
+  }
+  const ButtonBox b = boxOf(3);
+  EXPECT_EQ(s.kit().pointerX, b.x + b.w / 2);
+  EXPECT_EQ(s.kit().pointerY, b.y + b.h / 2);
+  s.run("key enter\nwait 10");
+  EXPECT_EQ(menuLooks(s), chosen(3));
+  s.run("key esc\nwait 10");
+  EXPECT_EQ(menuLooks(s), "NNNN");
+  s.run("key 2\nwait 10");
+  EXPECT_EQ(menuLooks(s), chosen(2));
+  s.run("key esc\nwait 10\nkey 3\nwait 10");
+  EXPECT_EQ(menuLooks(s), chosen(3));
+  s.run("key esc\nwait 10\nkey 1\nwait 10");
+  EXPECT_EQ(s.program().quiz.selection.gamesPlayed, 1);
+  clickOn(s, 16);  // break the game off
+  s.run("key 4\nwait 10");
+  EXPECT_TRUE(s.program().shell.quitRequested);
+}
+
 std::string keys(const char* name, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += std::string("key ") + name + "\n";

@@ -2,6 +2,8 @@
 // the name field, and the list kept across runs.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <optional>
 
 #include "ranking/ranking.h"
@@ -9,6 +11,7 @@
 #include "support/kit_fixture.h"
 #include "support/ranking_lists.h"
 #include "support/session.h"
+#include "ui/buttons.h"
 #include "ui/events.h"
 #include "ui/font.h"
 
@@ -96,7 +99,7 @@ TEST(RankingScreen, FromTheMenuOnlyTheExitButtonWorks) {
   f.list = descending(3, 50);
   f.state.rankingFromMenu = true;
   std::string commands = f.clickAt(yesX, buttonsY);
-  commands += f.to(noX, buttonsY) + "key enter\n";
+  commands += f.clickAt(noX, buttonsY) + "key d\nkey n\n";
   commands += f.clickAt(exitX, buttonsY);
   ASSERT_TRUE(f.show(commands));
   EXPECT_EQ(f.platform->commandsLeft(), 0u);  // it returned only at the exit button
@@ -179,6 +182,37 @@ TEST(RankingScreen, ExitAtTheQuestionLeavesAtOnceAndNoWaitsForExit) {
   EXPECT_EQ(h.gameScore, 0);
 }
 
+// At the name question Д and Н (the Latin d and n, small or capital) press
+// ДА and НЕ, Escape ИЗЛАЗ; Tab visits the three in order. The exit alone
+// takes Enter, Space and Escape wherever the pointer is.
+TEST(RankingScreen, KeysAnswerTheQuestionAndLeave) {
+  auto offered = [] {
+    auto f = std::make_unique<ScreenFixture>();
+    f->list = descending(3, 50);
+    f->gameScore = 45;
+    return f;
+  };
+  for (const char* key : {"d", "D"}) {
+    auto f = offered();
+    EXPECT_FALSE(f->show(std::string("key ") + key + "\nwait 10\ntype x\nkey enter\n")) << key;
+    EXPECT_EQ(f->list.rankingLines[1], "x" + std::string(1, 45)) << key;  // saved with the list on disk
+  }
+  for (const char* leave : {"enter", "space", "esc"}) {
+    auto f = offered();
+    ASSERT_TRUE(f->show(std::string("key N\nwait 10\nkey ") + leave + "\nwait 10\n")) << leave;
+    EXPECT_EQ(f->list.rankingCount, 3);
+  }
+  auto esc = offered();
+  ASSERT_TRUE(esc->show("key esc\nwait 10\n"));
+  EXPECT_EQ(esc->gameScore, 45) << "Escape at the question leaves at once, the list unchanged";
+  auto tab = offered();
+  EXPECT_FALSE(tab->show("key tab\nkey tab\nkey tab\nkey tab\nshifttab\n"));
+  EXPECT_EQ(ui::findButtonAtPointer(tab->kit, ui::button::yes, ui::button::rankingExit), ui::button::rankingExit);
+  auto tabNo = offered();
+  EXPECT_FALSE(tabNo->show("key tab\nkey tab\nkey enter\nwait 10\n"));
+  EXPECT_FALSE(showsText(tabNo->screen(), tabNo->kit, question, 130, 403, 0, 7)) << "НЕ takes the question away";
+}
+
 // The name field alone, at the place the ranking screen gives it.
 struct NameFixture : test::KitFixture {
   std::optional<std::string> name(const std::string& commands, int letterLimit = 22) {
@@ -227,6 +261,43 @@ TEST(NameField, WhatTheKeysMake) {
     NameFixture f;
     EXPECT_EQ(f.name(c.commands, c.limit), c.expected) << c.what;
   }
+}
+
+// On a Latin layout lj, nj and dž typed one after the other make one letter,
+// which one Backspace takes away; the runner's plain keys (a PC keyboard)
+// and a Cyrillic л before j do not join. A paste types its text through the
+// same rules, up to the field's limit, leaving out what the encoding lacks.
+TEST(NameField, LatinDigraphsAndPaste) {
+  const std::string twenty(20, 'a');
+  const std::string lj = "q\xb1", Lj = "Q\x91", nj = "w\xb7", Nj = "W\x97";
+  struct Case {
+    const char* what;
+    std::string commands;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"small, capital and all-capital digraphs", "typelatin lj nj dž Lj LJ Nj NJ Dž DŽ",
+       lj + " " + nj + " x " + Lj + " " + Lj + " " + Nj + " " + Nj + " X X"},
+      {"a small second letter after a capital only", "typelatin lJ nJ dŽ", "lJ nJ d@\x80"},
+      {"a name as Serbians write it", "typelatin Ljuba Džajić", Lj + "uba Xaji}"},
+      {"the runner's PC keys stay two letters", "type lj", "lj"},
+      {"one Backspace takes the joined letter", "typelatin alj\nkey backspace\ntypelatin b", "ab"},
+      {"a deletion between keeps them apart", "typelatin nx\nkey backspace\ntypelatin j", "nj"},
+      {"a join in a full field", "typelatin " + twenty.substr(1) + "lj", twenty.substr(1) + lj},
+      {"paste through the same rules", "paste Ljuba Džajić", Lj + "uba Xaji}"},
+      {"paste of Cyrillic text", "paste Жика Љуба", "@\x80ika " + Lj + "uba"},
+      {"Cyrillic л and a Latin j stay apart", "paste лj", "lj"},
+      {"what the encoding lacks is left out", "paste Añ€b\tc", "Abc"},
+      {"a paste stops at the limit", "paste " + twenty + "bcd", twenty},
+      {"a paste joins with the letter typed before", "typelatin a n\npaste ja", "a " + nj + "a"},
+  };
+  for (const Case& c : cases) {
+    NameFixture f;
+    EXPECT_EQ(f.name(c.commands + "\nkey enter"), c.expected) << c.what;
+  }
+  NameFixture shown;
+  EXPECT_FALSE(shown.name("typelatin Lj\npaste a"));
+  EXPECT_TRUE(shown.shows(Lj + "a_  "));
 }
 
 TEST(NameField, CursorMark) {

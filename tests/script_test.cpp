@@ -63,6 +63,29 @@ TEST(Script, KeyNamesGiveThePcKeyboardBytes) {
   }
 }
 
+// Shift+Tab, keys typed on a Latin layout and a paste: commands of their own.
+TEST(Script, ShiftTabLatinTypingAndPaste) {
+  const ParseResult r = parseScript("shifttab\ntypelatin ž a\npaste Љуба  x\n", "t");
+  ASSERT_EQ(r.error, "");
+  const auto& c = r.script.commands;
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].keyBytes, std::string("\0\x0f", 2));
+  EXPECT_EQ(c[1].keyBytes, "`");
+  EXPECT_EQ(c[1].keySource, TypedKey::Source::latinLetter);
+  EXPECT_EQ(c[2].keySource, TypedKey::Source::key);  // the blank
+  EXPECT_EQ(c[3].keyBytes, "a");
+  EXPECT_EQ(c[4].keyBytes, "Љуба  x");
+  EXPECT_EQ(c[4].keySource, TypedKey::Source::paste);
+  const std::pair<const char*, const char*> bad[] = {
+      {"shifttab 2\n", "s:1: shifttab takes no argument"},
+      {"typelatin жа\n", "s:1: typelatin text holds a character a Latin layout does not type"},
+      {"typelatin\n", "s:1: typelatin needs a text after one blank"},
+      {"paste\n", "s:1: paste needs a text after one blank"},
+      {"paste \xff\n", "s:1: paste text is not UTF-8"},
+  };
+  for (const auto& [script, message] : bad) EXPECT_EQ(parseScript(script, "s").error, message) << script;
+}
+
 TEST(Script, BadScriptsNameTheirLine) {
   const std::pair<const char*, const char*> table[] = {
       {"jump\n", "s:1: unknown command 'jump'"},

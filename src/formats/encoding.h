@@ -83,6 +83,28 @@ constexpr std::optional<uint8_t> byteForTypedCharacter(char32_t cp) {
     if (l.cp == cp) return l.byte;
   return byteForCodePoint(cp);
 }
+// A character a Latin keyboard layout types: ASCII, and č ć š ž đ with their
+// capitals.
+constexpr bool isLatinTyped(char32_t cp) {
+  if (cp < 0x80) return true;
+  for (const Letter& l : latinDiacritics)
+    if (l.cp == cp) return true;
+  return false;
+}
+// The one letter that two letters typed one after the other on a Latin
+// layout make, as Serbian Latin writes them: lj љ, nj њ, dž џ, with a
+// capital first (Lj and LJ Љ, ...). None for any other pair. Codes in, code
+// out.
+constexpr std::optional<uint8_t> joinedLetter(uint8_t first, uint8_t second) {
+  struct Pair {
+    uint8_t first, second, joined;
+  };
+  constexpr Pair pairs[] = {{'l', 'j', 'q'}, {'L', 'j', 'Q'}, {'L', 'J', 'Q'}, {'n', 'j', 'w'}, {'N', 'j', 'W'},
+                            {'N', 'J', 'W'}, {'d', '`', 'x'}, {'D', '`', 'X'}, {'D', '@', 'X'}};
+  for (const Pair& p : pairs)
+    if (p.first == first && p.second == second) return p.joined;
+  return std::nullopt;
+}
 // The character a byte stands for (continuation bytes and unused codes: none).
 constexpr std::optional<char32_t> codePointForByte(uint8_t byte) {
   for (const Letter& l : letters)

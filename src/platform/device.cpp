@@ -56,6 +56,7 @@ void enableSecondTick(Device& d) {
 void disableSecondTick(Device& d) { d.tick.enabled = false; }
 
 std::string pollKey(Device& d) { return d.platform.pollKey(); }
+TypedKey pollTypedKey(Device& d) { return d.platform.pollTypedKey(); }
 
 void playTone(Device& d, int hz, double ticks) { d.platform.sound(hz, ticks * 1000.0 / 18.2); }
 

@@ -68,6 +68,7 @@ void enableSecondTick(Device& d);
 void disableSecondTick(Device& d);
 
 std::string pollKey(Device& d);
+TypedKey pollTypedKey(Device& d);
 
 // Frequency in Hz, duration in clock ticks (18.2 a second).
 void playTone(Device& d, int hz, double ticks);

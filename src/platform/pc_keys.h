@@ -15,7 +15,8 @@ inline constexpr uint8_t firstPrintable = 32;  // the blank
 inline constexpr uint8_t lastPrintable = 126;  // '~'
 
 // Scan codes of the extended keys.
-inline constexpr uint8_t scanF1 = 59;  // F1..F10 are 59..68
+inline constexpr uint8_t scanBackTab = 15;  // Shift+Tab
+inline constexpr uint8_t scanF1 = 59;       // F1..F10 are 59..68
 inline constexpr int functionKeysInARow = 10;
 inline constexpr uint8_t scanHome = 71;
 inline constexpr uint8_t scanUp = 72;

@@ -24,6 +24,15 @@ struct MonthDay {
   int day = 1;    // 1..31
 };
 
+// A key with how it came: pollKey's bytes for a key, marked when it was a
+// letter typed on a Latin keyboard layout (where two letters may make one:
+// lj, nj, dž); or text pasted from the clipboard, whole, in UTF-8.
+struct TypedKey {
+  enum class Source { key, latinLetter, paste };
+  std::string bytes;
+  Source source = Source::key;
+};
+
 // The bits of readMouseButtons.
 inline constexpr int mouseLeft = 1, mouseRight = 2, mouseMiddle = 4;
 
@@ -58,6 +67,8 @@ class Platform {
   // for an ordinary key, 0 and the scan code for an extended key. Pumps
   // pending input first.
   virtual std::string pollKey() = 0;
+  // The same, with pasted text among the keys; pollKey passes over a paste.
+  virtual TypedKey pollTypedKey() { return {pollKey()}; }
 
   // Number of mouse buttons (2 or 3), 0 when there is no mouse.
   virtual int detectMouse() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "quiz/bank.h"
 #include "quiz/selection.h"
@@ -74,6 +75,10 @@ void drawSideColumn(Device& d, Kit& kit) {
 constexpr int64_t doubleClickMs = 300;
 
 constexpr int noButton = barefoot;
+// The barefoot button and the summary's end are the one way on: Enter or
+// Space press it wherever the pointer is.
+constexpr ui::ButtonKey barefootKeys[] = {{ui::enterKey, barefoot}, {' ', barefoot}};
+constexpr int nextOrBreakOff[] = {next, breakOff};
 
 // The answer button a key chooses: the letters of the buttons (Cyrillic, or
 // the Latin keys the encoding puts them on) and the digits 1 to 4.
@@ -105,8 +110,11 @@ bool isDoubleClickRest(Device& d, const GameState& g) {
 // off or its time runs out.
 void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   g.questionOutcome = Outcome::none;
+  std::vector<int> tabStops;
+  for (int id = answerA; id <= g.lastAnswerButton; ++id) tabStops.push_back(id);
+  tabStops.insert(tabStops.end(), {next, breakOff});
   for (;;) {
-    const ui::Event e = ui::readEvent(d, kit);
+    const ui::Event e = ui::readEvent(d, kit, tabStops);
     if (e.kind == ui::Event::Kind::vreme) {
       g.questionOutcome = Outcome::timeUp;
       return;
@@ -210,7 +218,7 @@ bool loseOpanci(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
 // button wherever the pointer is.
 int waitForNextOrBreakOff(Device& d, Kit& kit) {
   for (;;) {
-    const ui::Event e = ui::readEvent(d, kit);
+    const ui::Event e = ui::readEvent(d, kit, nextOrBreakOff);
     if (e.kind == ui::Event::Kind::key && e.key == " ") return next;
     if (!e.isAction()) continue;
     const int id = ui::findButtonAtPointer(kit, next, breakOff);
@@ -356,7 +364,7 @@ void playGame(Device& d, Kit& kit, Quiz& quiz) {
       if (after == AfterQuestion::leave) return;
       if (after == AfterQuestion::nextQuestion) continue;
     }
-    ui::waitForButton(d, kit, barefoot, barefoot);
+    ui::waitForButton(d, kit, barefoot, barefoot, barefootKeys);
     ui::showButtonPressed(d, kit, barefoot);
     if (g.summaryShown) return;
   }

@@ -20,6 +20,17 @@ constexpr int panelColour = colour::lightGrey;
 constexpr int warningColour = colour::red;
 constexpr int rowHeight = 15;
 constexpr int saveWarningX = 130, saveWarningY = 425;
+constexpr char escapeKey = static_cast<char>(pckeys::escape);
+// The name question: Д or Н (the same codes as the Latin d and n), Escape
+// for ИЗЛАЗ. The exit alone: Enter, Space or Escape press it wherever the
+// pointer is.
+constexpr ui::ButtonKey questionKeys[] = {{'D', ui::button::yes},
+                                          {'d', ui::button::yes},
+                                          {'N', ui::button::no},
+                                          {'n', ui::button::no},
+                                          {escapeKey, ui::button::rankingExit}};
+constexpr ui::ButtonKey exitKeys[] = {
+    {ui::enterKey, ui::button::rankingExit}, {' ', ui::button::rankingExit}, {escapeKey, ui::button::rankingExit}};
 
 void text(Device& d, const Kit& kit, std::string_view t, int x, int y) {
   ui::drawText(d.screen, kit, ui::textOpaque, t, x, y, colour::black, panelColour);
@@ -71,7 +82,7 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
     ui::savePointerBackground(d, kit);
     ui::drawPointer(d, kit);
     for (int id : {yes, no, rankingExit}) ui::drawButton(d, kit, id, ui::labelActive, panelColour);
-    const int choice = ui::waitForButton(d, kit, yes, rankingExit);
+    const int choice = ui::waitForButton(d, kit, yes, rankingExit, questionKeys);
     ui::showButtonPressed(d, kit, choice);
     for (int other : {yes, no, rankingExit})
       if (other != choice) ui::drawButton(d, kit, other, ui::labelInactive, panelColour);
@@ -103,7 +114,7 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
   } else {
     ui::drawButton(d, kit, rankingExit, ui::labelActive, panelColour);
   }
-  ui::waitForButton(d, kit, rankingExit, rankingExit);
+  ui::waitForButton(d, kit, rankingExit, rankingExit, exitKeys);
   ui::showButtonPressed(d, kit, rankingExit);
   gameScore = 0;
   state.rankingFromMenu = false;
@@ -126,50 +137,122 @@ void keepNameBeingTyped(Ranking& r, int& gameScore, RankingScreenState& state) {
   gameScore = 0;
 }
 
-std::string editPlayerName(Device& d, Kit& kit, int x, int y, int letterLimit, int textColour, int background,
-                           std::string& typed) {
-  ui::drawButton(d, kit, ui::button::nameField, ui::labelActive, panelColour);
-  std::string& name = typed;
-  name.clear();
+namespace {
+
+// The name being typed: its bytes, the width the field counts for them and
+// the letter limit, raised for every wide letter it holds.
+struct NameText {
+  std::string& name;
   int widthUsed = 0;
-  auto redraw = [&] {
-    std::string mark = "_  ";
-    if (static_cast<int>(name.size()) == letterLimit) mark = "  ";
-    if (widthUsed > nameWidthLimit) mark.clear();
-    ui::drawText(d.screen, kit, ui::textOpaque, name + mark, x, y, textColour, background);
-  };
-  for (;;) {
-    const ui::Event e = ui::readEntryKey(d, kit);
-    if (e.kind == ui::Event::Kind::jok) continue;
-    if (e.kind == ui::Event::Kind::enter) {
-      std::string confirmed = trimmedName(name);
-      if (!confirmed.empty()) return confirmed;
-      continue;
-    }
-    if (e.kind == ui::Event::Kind::del) {
-      if (!name.empty()) {
-        name.pop_back();
-        widthUsed -= letterWidth;
-        if (!name.empty() && encoding::isWideLetter(static_cast<uint8_t>(name.back()))) {
-          name.pop_back();
-          widthUsed -= wideLetterExtra;
-          --letterLimit;
-        }
-      }
-      redraw();
-      continue;
-    }
-    const auto c = static_cast<uint8_t>(e.key[0]);
-    if (widthUsed > nameWidthLimit || static_cast<int>(name.size()) >= letterLimit) {
-      ui::drawText(d.screen, kit, ui::textOpaque, name + " ", x, y, textColour, background);
-      continue;
-    }
+  int letterLimit = 0;
+  // The last letter came from a Latin layout's key and may join the next.
+  bool lastLatin = false;
+
+  bool full() const { return widthUsed > nameWidthLimit || static_cast<int>(name.size()) >= letterLimit; }
+
+  // Takes a character when there is room; false when it is refused.
+  bool append(uint8_t c) {
+    if (full()) return false;
     name += static_cast<char>(c);
     widthUsed += letterWidth;
     if (encoding::isWideLetter(c)) {
       name += static_cast<char>(encoding::continuationOf(c));
       ++letterLimit;
       widthUsed += wideLetterExtra;
+    }
+    return true;
+  }
+
+  // Takes away the last letter, both bytes of a wide one.
+  void removeLast() {
+    if (name.empty()) return;
+    name.pop_back();
+    widthUsed -= letterWidth;
+    if (!name.empty() && encoding::isWideLetter(static_cast<uint8_t>(name.back()))) {
+      name.pop_back();
+      widthUsed -= wideLetterExtra;
+      --letterLimit;
+    }
+  }
+
+  // A typed character; on a Latin layout lj, nj and dž become one letter,
+  // which always fits where the first of the two did.
+  bool type(uint8_t c, bool latin) {
+    const bool joins = latin && lastLatin && !name.empty();
+    if (joins) {
+      const size_t lastAt = name.size() >= 2 && encoding::isWideLetter(static_cast<uint8_t>(name[name.size() - 2]))
+                                ? name.size() - 2
+                                : name.size() - 1;
+      if (const auto joined = encoding::joinedLetter(static_cast<uint8_t>(name[lastAt]), c)) {
+        removeLast();
+        append(*joined);
+        lastLatin = false;
+        return true;
+      }
+    }
+    const bool taken = append(c);
+    lastLatin = taken && latin;
+    return taken;
+  }
+
+  // Pasted text, through the same rules, as far as there is room; what the
+  // encoding cannot hold is left out.
+  void paste(std::string_view utf8) {
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+      const size_t at = pos;
+      const auto cp = encoding::nextUtf8(utf8, pos);
+      if (!cp) {
+        pos = at + 1;
+        lastLatin = false;
+        continue;
+      }
+      const auto b = encoding::byteForTypedCharacter(*cp);
+      if (!b || *b < pckeys::firstPrintable || *b > pckeys::lastPrintable) {
+        lastLatin = false;
+        continue;
+      }
+      type(*b, encoding::isLatinTyped(*cp));
+    }
+  }
+};
+
+}  // namespace
+
+std::string editPlayerName(Device& d, Kit& kit, int x, int y, int letterLimit, int textColour, int background,
+                           std::string& typed) {
+  ui::drawButton(d, kit, ui::button::nameField, ui::labelActive, panelColour);
+  typed.clear();
+  NameText t{typed};
+  t.letterLimit = letterLimit;
+  auto redraw = [&] {
+    std::string mark = "_  ";
+    if (static_cast<int>(t.name.size()) == t.letterLimit) mark = "  ";
+    if (t.widthUsed > nameWidthLimit) mark.clear();
+    ui::drawText(d.screen, kit, ui::textOpaque, t.name + mark, x, y, textColour, background);
+  };
+  for (;;) {
+    const ui::Event e = ui::readEntryKey(d, kit);
+    if (e.kind == ui::Event::Kind::jok) continue;
+    if (e.kind == ui::Event::Kind::enter) {
+      std::string confirmed = trimmedName(t.name);
+      if (!confirmed.empty()) return confirmed;
+      continue;
+    }
+    if (e.kind == ui::Event::Kind::del) {
+      t.removeLast();
+      t.lastLatin = false;
+      redraw();
+      continue;
+    }
+    if (e.kind == ui::Event::Kind::paste) {
+      t.paste(e.key);
+      redraw();
+      continue;
+    }
+    if (!t.type(static_cast<uint8_t>(e.key[0]), e.latinLetter)) {
+      ui::drawText(d.screen, kit, ui::textOpaque, t.name + " ", x, y, textColour, background);
+      continue;
     }
     redraw();
   }

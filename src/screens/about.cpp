@@ -12,6 +12,10 @@ namespace {
 constexpr int textLeft = 50, textTop = 75;
 constexpr int lineChars = 69;
 constexpr int blankLine = 14;  // one text line
+// The one way on: Enter, Space or Escape press it wherever the pointer is.
+constexpr ui::ButtonKey exitKeys[] = {{ui::enterKey, ui::button::aboutExit},
+                                      {' ', ui::button::aboutExit},
+                                      {static_cast<char>(pckeys::escape), ui::button::aboutExit}};
 
 }  // namespace
 
@@ -30,7 +34,7 @@ void showAboutScreen(Device& d, Kit& kit) {
     else
       ui::printParagraph(d, kit, textLeft, paragraph, lineChars, colour::black, colour::lightGrey);
   }
-  ui::waitForButton(d, kit, ui::button::aboutExit, ui::button::aboutExit);
+  ui::waitForButton(d, kit, ui::button::aboutExit, ui::button::aboutExit, exitKeys);
   ui::showButtonPressed(d, kit, ui::button::aboutExit);
 }
 

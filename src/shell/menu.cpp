@@ -92,13 +92,22 @@ void showTitleAndRunMenu(Program& p) {
   Kit& kit = p.kit;
   screens::showTitleScreen(d, kit);
   tellOfDamagedList(p);
-  while (!p.shell.quitRequested)
-    if (ui::readEvent(d, kit).isAction()) handleMenuChoice(p);
+  static constexpr int menuButtons[] = {menuQuiz, menuList, menuAbout, menuEnd};
+  // 1 to 4 press the menu's buttons in their order.
+  static constexpr ui::ButtonKey menuKeys[] = {{'1', menuQuiz}, {'2', menuList}, {'3', menuAbout}, {'4', menuEnd}};
+  while (!p.shell.quitRequested) {
+    const ui::Event e = ui::readEvent(d, kit, menuButtons);
+    if (const int id = ui::buttonForKey(e, menuKeys))
+      handleMenuChoice(p, id);
+    else if (e.isAction())
+      handleMenuChoice(p);
+  }
   shutdown(p);
 }
 
-void handleMenuChoice(Program& p) {
-  const int id = ui::findButtonAtPointer(p.kit, menuQuiz, menuEnd);
+void handleMenuChoice(Program& p) { handleMenuChoice(p, ui::findButtonAtPointer(p.kit, menuQuiz, menuEnd)); }
+
+void handleMenuChoice(Program& p, int id) {
   if (id > menuEnd) return;
   ui::showButtonPressed(p.device, p.kit, id);
   drawOthersInactive(p, id);

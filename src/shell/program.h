@@ -40,6 +40,8 @@ namespace shell {
 bool startUp(Program& p);
 void showTitleAndRunMenu(Program& p);
 void handleMenuChoice(Program& p);
+// The same for the button id (a key pressed it); nothing beyond the four.
+void handleMenuChoice(Program& p, int id);
 void redrawMenu(Program& p);
 // Writes the ranking file, shows the closing screen, hands the display back.
 void shutdown(Program& p);

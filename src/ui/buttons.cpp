@@ -1,5 +1,7 @@
 #include "ui/buttons.h"
 
+#include <vector>
+
 #include "ui/events.h"
 #include "ui/font.h"
 
@@ -130,9 +132,23 @@ void waitForRelease(Device& d, Kit& kit) {
   }
 }
 
-int waitForButton(Device& d, Kit& kit, int firstId, int lastId) {
+int buttonForKey(const Event& e, std::span<const ButtonKey> keys) {
+  char pressed = 0;
+  if (e.kind == Event::Kind::enter) pressed = enterKey;
+  if (e.kind == Event::Kind::key && e.key.size() == 1) pressed = e.key[0];
+  if (pressed == 0) return 0;
+  for (const ButtonKey& k : keys)
+    if (k.key == pressed) return k.id;
+  return 0;
+}
+
+int waitForButton(Device& d, Kit& kit, int firstId, int lastId, std::span<const ButtonKey> keys) {
+  std::vector<int> tabStops;
+  for (int id = firstId; id <= lastId; ++id) tabStops.push_back(id);
   for (;;) {
-    if (!readEvent(d, kit).isAction()) continue;
+    const Event e = readEvent(d, kit, tabStops);
+    if (const int id = buttonForKey(e, keys)) return id;
+    if (!e.isAction()) continue;
     const int id = findButtonAtPointer(kit, firstId, lastId);
     if (id <= lastId) return id;
   }

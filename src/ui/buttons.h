@@ -2,6 +2,8 @@
 // and panels. Ids below 100 are labelled buttons, 100..199 raised boxes,
 // 200 and up panels.
 #pragma once
+#include <span>
+
 #include "platform/device.h"
 #include "texts/screen_texts.h"
 #include "ui/kit.h"
@@ -63,8 +65,19 @@ void waitForRelease(Device& d, Kit& kit);
 // The first id of firstId..lastId whose box strictly contains the pointer,
 // lastId + 1 when none does.
 int findButtonAtPointer(Kit& kit, int firstId, int lastId);
+// A key that presses a button wherever the pointer is: the key's byte, or
+// enterKey for Enter.
+struct ButtonKey {
+  char key;
+  int id;
+};
+inline constexpr char enterKey = '\r';
+struct Event;
+// The button a key of keys presses, 0 when the event is none of them.
+int buttonForKey(const Event& e, std::span<const ButtonKey> keys);
 // Reads events until a click or Enter finds one of firstId..lastId under the
-// pointer, and returns its id; the button is not yet shown pressed.
-int waitForButton(Device& d, Kit& kit, int firstId, int lastId);
+// pointer, or one of keys is pressed, and returns its id; the button is not
+// yet shown pressed. Tab and Shift+Tab visit firstId..lastId.
+int waitForButton(Device& d, Kit& kit, int firstId, int lastId, std::span<const ButtonKey> keys = {});
 
 }  // namespace kvz::ui

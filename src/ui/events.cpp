@@ -1,7 +1,9 @@
 #include "ui/events.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "ui/buttons.h"
 #include "ui/font.h"
 
 namespace kvz::ui {
@@ -20,6 +22,32 @@ constexpr int pointerWidth = 12, pointerHeight = 15;
 void discardWaitingKeys(Device& d) {
   while (!platform::pollKey(d).empty()) {
   }
+}
+
+// Puts the pointer on the middle of the next (or the previous) tab stop in
+// reading order after the one it is on, wrapping; on the first (or the
+// last) when it is on none.
+void moveToTabStop(Device& d, Kit& kit, TabStops tabStops, bool forward) {
+  struct Stop {
+    int id;
+    ButtonBox box;
+  };
+  std::vector<Stop> stops;
+  for (int id : tabStops) {
+    lookupButton(kit, id);
+    stops.push_back({id, kit.buttonBox});
+  }
+  std::sort(stops.begin(), stops.end(),
+            [](const Stop& a, const Stop& b) { return a.box.y != b.box.y ? a.box.y < b.box.y : a.box.x < b.box.x; });
+  const int count = static_cast<int>(stops.size());
+  int at = -1;
+  for (int i = 0; i < count; ++i)
+    if (findButtonAtPointer(kit, stops[i].id, stops[i].id) == stops[i].id) at = i;
+  const int to = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+  const ButtonBox& b = stops[to].box;
+  kit.pointerWantX = b.x + b.w / 2;
+  kit.pointerWantY = b.y + b.h / 2;
+  drawPointer(d, kit);
 }
 
 }  // namespace
@@ -62,17 +90,19 @@ std::string Event::text() const {
     case Kind::vreme: return "vreme";
     case Kind::jok: return "jok";
     case Kind::del: return "del";
-    case Kind::key: break;
+    case Kind::key:
+    case Kind::paste: break;
   }
   return key;
 }
 
-Event readEvent(Device& d, Kit& kit) {
+Event readEvent(Device& d, Kit& kit, TabStops tabStops) {
   std::string result;
   discardWaitingKeys(d);
   while (result.empty()) {
     platform::waitPoint(d);
-    result = platform::pollKey(d);
+    TypedKey typed = platform::pollTypedKey(d);
+    if (typed.source != TypedKey::Source::paste) result = std::move(typed.bytes);
     if (kit.meterRedrawn == meterPointerPending) {
       kit.meterRedrawn = meterIdle;
       drawPointer(d, kit);
@@ -94,7 +124,12 @@ Event readEvent(Device& d, Kit& kit) {
     if (k == clickMark && readMouseButtons(d, kit) == leftButtonDown) return {Event::Kind::mis, {}};
     if (k == pckeys::enter) return {Event::Kind::enter, {}};
     if (k == timeUpMark) return {Event::Kind::vreme, {}};
+    if (k == pckeys::tab && !tabStops.empty()) moveToTabStop(d, kit, tabStops, true);
   } else if (result.size() == 2) {
+    if (k == pckeys::scanBackTab) {
+      if (!tabStops.empty()) moveToTabStop(d, kit, tabStops, false);
+      return {Event::Kind::key, result};
+    }
     switch (k) {
       case pckeys::scanLeft: kit.pointerWantX -= arrowStep; break;
       case pckeys::scanRight: kit.pointerWantX += arrowStep; break;
@@ -108,13 +143,15 @@ Event readEvent(Device& d, Kit& kit) {
 }
 
 Event readEntryKey(Device& d, Kit& kit) {
-  std::string result;
+  TypedKey typed;
   discardWaitingKeys(d);
-  while (result.empty()) {
+  while (typed.bytes.empty()) {
     platform::waitPoint(d);
-    result = platform::pollKey(d);
-    if (readMouseButtons(d, kit) == leftButtonDown) result = pckeys::ordinary(pckeys::enter);
+    typed = platform::pollTypedKey(d);
+    if (readMouseButtons(d, kit) == leftButtonDown) typed = {pckeys::ordinary(pckeys::enter)};
   }
+  if (typed.source == TypedKey::Source::paste) return {Event::Kind::paste, std::move(typed.bytes)};
+  const std::string& result = typed.bytes;
   const auto k = static_cast<uint8_t>(result.back());
   const bool extended = result.size() == 2;
   if (k == pckeys::enter) return {Event::Kind::enter, {}};
@@ -122,7 +159,7 @@ Event readEntryKey(Device& d, Kit& kit) {
   if (k == pckeys::scanDelete && extended) return {Event::Kind::del, {}};
   if (k < pckeys::firstPrintable || k > pckeys::lastPrintable) return {Event::Kind::jok, {}};
   if (extended) return {Event::Kind::jok, {}};
-  return {Event::Kind::key, result};
+  return {Event::Kind::key, result, typed.source == TypedKey::Source::latinLetter};
 }
 
 }  // namespace kvz::ui

@@ -1,6 +1,7 @@
 // The event readers and the software pointer. Every reader is a wait loop:
 // each pass starts at the platform's wait point.
 #pragma once
+#include <span>
 #include <string>
 
 #include "platform/device.h"
@@ -14,9 +15,10 @@ namespace kvz::ui {
 // for (jok), a deletion in the name field (del), or a key that stands for
 // itself.
 struct Event {
-  enum class Kind { mis, enter, vreme, jok, del, key };
+  enum class Kind { mis, enter, vreme, jok, del, key, paste };
   Kind kind = Kind::jok;
-  std::string key;  // Kind::key: the key's bytes
+  std::string key;           // Kind::key: the key's bytes; Kind::paste: the text, UTF-8
+  bool latinLetter = false;  // Kind::key: typed on a Latin keyboard layout
 
   // A click or Enter: press the button under the pointer.
   bool isAction() const { return kind == Kind::mis || kind == Kind::enter; }
@@ -24,12 +26,17 @@ struct Event {
   std::string text() const;
 };
 
+// The buttons of a screen that Tab and Shift+Tab visit, in any order: they
+// are visited in reading order.
+using TabStops = std::span<const int>;
+
 // Waits for a left click (mis), Enter, the end of the question's time
 // (vreme), another extended key (jok) or any other key (itself). Arrow keys
-// move the pointer by 10 and are returned as themselves.
-Event readEvent(Device& d, Kit& kit);
+// move the pointer by 10, Tab and Shift+Tab onto the next and the previous
+// of tabStops; all are returned as themselves. Pasted text is passed over.
+Event readEvent(Device& d, Kit& kit, TabStops tabStops = {});
 // The name field's reader: enter (Enter or a left click), del (Backspace or
-// Delete), jok, or a printable character.
+// Delete), jok, a printable character, or pasted text.
 Event readEntryKey(Device& d, Kit& kit);
 
 void drawPointer(Device& d, Kit& kit);

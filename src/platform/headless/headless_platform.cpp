@@ -63,7 +63,7 @@ void HeadlessPlatform::waitPoint(const Screen& screen, int64_t /*wakeByMs*/) {
 
 void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
   switch (c.op) {
-    case Op::key: keys_.push_back(c.keyBytes); break;
+    case Op::key: keys_.push_back({c.keyBytes, c.keySource}); break;
     case Op::move:
       motionX_ = std::clamp(motionX_ + c.dx, -motionLimit, motionLimit);
       motionY_ = std::clamp(motionY_ + c.dy, -motionLimit, motionLimit);
@@ -114,8 +114,15 @@ void HeadlessPlatform::appendCommands(const std::vector<Command>& commands) {
 }
 
 std::string HeadlessPlatform::pollKey() {
+  for (;;) {
+    TypedKey key = pollTypedKey();
+    if (key.source != TypedKey::Source::paste) return std::move(key.bytes);
+  }
+}
+
+TypedKey HeadlessPlatform::pollTypedKey() {
   if (keys_.empty()) return {};
-  std::string key = keys_.front();
+  TypedKey key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }

@@ -24,6 +24,7 @@ class HeadlessPlatform final : public Platform {
   void waitPoint(const Screen& screen, int64_t wakeByMs) override;
   int64_t monotonicMs() override { return virtualMs_; }
   std::string pollKey() override;
+  TypedKey pollTypedKey() override;
   int detectMouse() override { return script_.noMouse ? 0 : 2; }
   void readMouseMotion(int& dx, int& dy) override;
   int readMouseButtons() override;
@@ -57,7 +58,7 @@ class HeadlessPlatform final : public Platform {
   enum class ClickPhase { none, pressed } clickPhase_ = ClickPhase::none;
   bool askedSincePress_ = false;
   int waitPointsSincePress_ = 0;
-  std::deque<std::string> keys_;
+  std::deque<TypedKey> keys_;
   int64_t motionX_ = 0, motionY_ = 0;  // saturated, however much is moved unread
   int buttons_ = 0;
   FILE* soundLog_ = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "formats/encoding.h"
 #include "platform/pc_keys.h"
 #include "formats/joined.h"
 
@@ -159,6 +160,52 @@ std::string readType(Line& l, Op op) {
   return {};
 }
 
+// Shift+Tab: the byte 0 and the scan code 15.
+std::string readShiftTab(Line& l, Op op) {
+  if (l.argc() != 0) return l.name() + " takes no argument";
+  l.command.keyBytes = pckeys::extended(pckeys::scanBackTab);
+  l.add(op);
+  return {};
+}
+
+// The text after the command's name and one blank.
+bool textAfterName(const Line& l, std::string& text) {
+  const size_t start = l.raw.find(l.name()) + l.name().size() + 1;
+  if (start > l.raw.size() || l.raw[start - 1] != ' ') return false;
+  text = l.raw.substr(start);
+  return !text.empty();
+}
+
+// As type, but typed on a Latin keyboard layout: printable ASCII and the
+// letters č ć š ž đ (and capitals) in UTF-8, each a key at its own wait point.
+std::string readTypeLatin(Line& l, Op op) {
+  std::string text;
+  if (!textAfterName(l, text)) return "typelatin needs a text after one blank";
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const auto cp = encoding::nextUtf8(text, pos);
+    if (!cp || *cp < ' ' || *cp == 0x7F || !encoding::isLatinTyped(*cp))
+      return "typelatin text holds a character a Latin layout does not type";
+    l.command.keyBytes = std::string(1, static_cast<char>(*encoding::byteForTypedCharacter(*cp)));
+    l.command.keySource = *cp == ' ' ? TypedKey::Source::key : TypedKey::Source::latinLetter;
+    l.add(op);
+  }
+  return {};
+}
+
+// The text (UTF-8) pasted at one wait point.
+std::string readPaste(Line& l, Op op) {
+  std::string text;
+  if (!textAfterName(l, text)) return "paste needs a text after one blank";
+  size_t pos = 0;
+  while (pos < text.size())
+    if (!encoding::nextUtf8(text, pos)) return "paste text is not UTF-8";
+  l.command.keyBytes = text;
+  l.command.keySource = TypedKey::Source::paste;
+  l.add(op);
+  return {};
+}
+
 std::string readMove(Line& l, Op op) {
   int64_t dx, dy;
   if (l.argc() != 2 || !parseInt(l.words[1], dx) || !parseInt(l.words[2], dy))
@@ -200,14 +247,25 @@ struct CommandSpec {
 };
 
 constexpr CommandSpec commandTable[] = {
-    {"clock", true, readClock, Op::key},      {"date", true, readDate, Op::key},
-    {"nomouse", true, readSwitch, Op::key},   {"novga", true, readSwitch, Op::key},
-    {"key", false, readKey, Op::key},         {"type", false, readType, Op::key},
-    {"move", false, readMove, Op::move},      {"wait", false, readWait, Op::wait},
-    {"shot", false, readFileName, Op::shot},  {"sounds", false, readFileName, Op::sounds},
-    {"press", false, readPlain, Op::press},   {"release", false, readPlain, Op::release},
-    {"rpress", false, readPlain, Op::rpress}, {"rrelease", false, readPlain, Op::rrelease},
-    {"click", false, readPlain, Op::click},   {"close", false, readPlain, Op::close},
+    {"clock", true, readClock, Op::key},
+    {"date", true, readDate, Op::key},
+    {"nomouse", true, readSwitch, Op::key},
+    {"novga", true, readSwitch, Op::key},
+    {"key", false, readKey, Op::key},
+    {"type", false, readType, Op::key},
+    {"shifttab", false, readShiftTab, Op::key},
+    {"typelatin", false, readTypeLatin, Op::key},
+    {"paste", false, readPaste, Op::key},
+    {"move", false, readMove, Op::move},
+    {"wait", false, readWait, Op::wait},
+    {"shot", false, readFileName, Op::shot},
+    {"sounds", false, readFileName, Op::sounds},
+    {"press", false, readPlain, Op::press},
+    {"release", false, readPlain, Op::release},
+    {"rpress", false, readPlain, Op::rpress},
+    {"rrelease", false, readPlain, Op::rrelease},
+    {"click", false, readPlain, Op::click},
+    {"close", false, readPlain, Op::close},
 };
 
 const CommandSpec* findCommand(const std::string& name) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace kvz::headless {
 
 enum class Op { key, move, press, release, rpress, rrelease, click, wait, close, shot, sounds };
@@ -11,10 +13,12 @@ enum class Op { key, move, press, release, rpress, rrelease, click, wait, close,
 struct Command {
   Op op = Op::key;
   int line = 0;
-  std::string keyBytes;  // key: the bytes the keyboard delivers
-  int dx = 0, dy = 0;    // move
-  int64_t ms = 0;        // wait
-  std::string file;      // shot, sounds
+  std::string keyBytes;  // key: the bytes the keyboard delivers; a paste: the text
+  // key: a letter typed on a Latin layout, or text pasted.
+  TypedKey::Source keySource = TypedKey::Source::key;
+  int dx = 0, dy = 0;  // move
+  int64_t ms = 0;      // wait
+  std::string file;    // shot, sounds
 };
 
 struct Script {
