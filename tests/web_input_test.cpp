@@ -21,6 +21,7 @@ TEST(WebKeys, BrowserKeyNamesGiveThePcBytes) {
       {"Backspace", "\b"},
       {"Escape", "\x1b"},
       {"Tab", "\t"},
+      {"Shift+Tab", "\0\x0f"s},
       {"ArrowLeft", "\0\x4b"s},
       {"ArrowRight", "\0\x4d"s},
       {"ArrowUp", "\0\x48"s},
@@ -57,6 +58,42 @@ TEST(WebKeys, OnScreenKeyboardTextGivesOneKeyPerCharacter) {
   EXPECT_EQ(web::nextKey(in), "[");
   EXPECT_EQ(web::nextKey(in), "1");
   EXPECT_EQ(web::nextKey(in), "");
+}
+
+// Letters of a Latin layout are marked so (the name field joins lj, nj, dž);
+// Cyrillic letters, the blank and named keys are not. A paste is one key of
+// its own, which the plain reader passes over.
+TEST(WebKeys, LatinLettersAreMarkedAndAPasteIsHandedOnWhole) {
+  WebInput in;
+  for (const char* key : {"l", "ž", "л", " ", "Enter"}) web::keyDown(in, key);
+  web::paste(in, "Љуба x");
+  web::keyDown(in, "j");
+  using Source = TypedKey::Source;
+  const std::pair<std::string, Source> expected[] = {{"l", Source::latinLetter}, {"`", Source::latinLetter},
+                                                     {"l", Source::key},         {" ", Source::key},
+                                                     {"\r", Source::key},        {"Љуба x", Source::paste}};
+  for (const auto& [bytes, source] : expected) {
+    const TypedKey k = web::nextTypedKey(in);
+    EXPECT_EQ(k.bytes, bytes);
+    EXPECT_EQ(k.source, source) << bytes;
+  }
+  web::paste(in, "abc");
+  web::keyDown(in, "n");
+  EXPECT_EQ(web::nextKey(in), "j");
+  EXPECT_EQ(web::nextKey(in), "n") << "the paste is passed over";
+}
+
+// The browser tells of no key's release: after a key is read the next pass
+// must not sleep, or a button pushed in by a key would wait for more input
+// before it comes up (the first Space after a verdict seemed lost so).
+TEST(WebKeys, APassAfterAKeyWasReadDoesNotSleep) {
+  WebInput in;
+  EXPECT_FALSE(web::passStarts(in));
+  web::keyDown(in, " ");
+  EXPECT_FALSE(web::passStarts(in)) << "not yet read";
+  EXPECT_EQ(web::nextKey(in), " ");
+  EXPECT_TRUE(web::passStarts(in));
+  EXPECT_FALSE(web::passStarts(in));
 }
 
 TEST(WebPointer, TheMotionIsTheWayFromWhereThePointerIsDrawnToTheMouse) {

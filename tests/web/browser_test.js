@@ -145,7 +145,7 @@ function runnerScript(setUp, steps) {
     } else if (kind === 'key') {
       lines.push(`key ${a}`);
     } else if (kind === 'type') {
-      lines.push(`type ${a.runner}`);
+      lines.push(...(a.runnerLines || [`type ${a.runner}`]));
     }
   }
   return lines.join('\n') + '\n';
@@ -421,9 +421,23 @@ const FIRST_NAME = {
     await typeOnScreen(page, 'ћ');
   },
 };
-// The second on a predictive keyboard, which composes the word in place.
-const SECOND_NAME = {runner: 'Pera',
-                     type: (page) => composeOnScreen(page, ['П', 'Пе', 'Пер', 'Пере', 'Пера'], 'Пера')};
+// The second composed on a predictive keyboard, which composes the word in
+// place; then on a Serbian Latin layout, its lj joined into љ, and the rest
+// pasted.
+const SECOND_NAME = {
+  runner: 'Pera',
+  runnerLines: ['type Pera', 'typelatin  Lj', 'paste ubić'],
+  expected: 'Pera Q\x91ubi}',
+  type: async (page) => {
+    await composeOnScreen(page, ['П', 'Пе', 'Пер', 'Пере', 'Пера'], 'Пера');
+    for (const letter of ' Lj') await pressLetter(page, letter);
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', 'ubić');
+      window.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data}));
+    });
+  },
+};
 
 function gameSteps(name) {
   const steps = [['sounds', 'sounds.txt'], ['click', 68, 25], ['wait', 1000]];
@@ -561,10 +575,12 @@ async function nameGames(browser, base) {
     throw new Failure(`after a reload the stored list is not the old one with both tabs' names: ` +
                       `${JSON.stringify(names)}, the runner's ${JSON.stringify([first.name, second.name])}`);
   }
+  if (second.name !== SECOND_NAME.expected) throw new Failure(`the Latin name came out as ${JSON.stringify(second.name)}`);
   console.log('ok: a name half typed when its tab closes is saved as typed');
   console.log("ok: a tab saving from a stale view of the storage takes no other tab's result");
   console.log('ok: the names typed on a Cyrillic layout, through the Latin keys, on screen and composed on a ' +
               'predictive keyboard are kept across a reload');
+  console.log('ok: on a Latin layout lj makes one letter, and a paste types the rest');
   console.log("ok: a second tab's result is added to the first one's, not put in its place");
 
   // The list screen shows it as the runner shows the same list.
@@ -587,6 +603,26 @@ async function nameGames(browser, base) {
   if (!after || !after.equals(list)) throw new Failure('closing the tab in a game changed the stored list');
   console.log('ok: closing the tab in the middle of a game keeps the list whole');
   await again.close();
+}
+
+// The keyboard alone: 1 opens a game, 1 answers, and one Space after the
+// verdict brings the next question (the browser tells of no key's release,
+// so the pushed-in button must not wait for more input).
+async function keyboardGame(browser, base) {
+  const page = await openGame(browser, `${base}/`);
+  const heading = [20, 66, 200, 16];
+  await page.keyboard.press('1');
+  await new Promise((r) => setTimeout(r, 1000));
+  for (let trial = 0; trial < 3; ++trial) {
+    await page.keyboard.press('1');
+    await new Promise((r) => setTimeout(r, 800));
+    const before = crop(await canvasPixels(page), heading);
+    await page.keyboard.press(' ');
+    await until(`question ${trial + 1}: one Space after the verdict did not go on`, async () =>
+      !crop(await canvasPixels(page), heading).equals(before));
+  }
+  console.log('ok: one Space after a verdict goes on to the next question');
+  await page.close();
 }
 
 // A stored list that does not decode, or is larger than any list the game
@@ -948,8 +984,8 @@ async function main() {
   const {browser, profile} = await launch(puppeteer);
   let failed = false;
   try {
-    const walks = [pageAround, phoneLayout, tour, nameGames, listsKeptAside, hiddenTab, startUpFailures, installable, offline,
-                   blockedFiles, newVersion];
+    const walks = [pageAround, phoneLayout, tour, keyboardGame, nameGames, listsKeptAside, hiddenTab, startUpFailures,
+                   installable, offline, blockedFiles, newVersion];
     // --only NAME: that walk alone, while working on it.
     const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;
     for (const walk of walks) if (!only || walk.name === only) await walk(browser, base, server);

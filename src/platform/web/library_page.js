@@ -109,7 +109,17 @@ mergeInto(LibraryManager.library, {
       }
       if (event.key.length > 1 && /^(Shift|Control|Alt|AltGraph|Meta|CapsLock|NumLock|Dead)$/.test(event.key)) return;
       event.preventDefault();
-      KVZ.post(1, [], event.key);
+      KVZ.post(1, [], event.key === 'Tab' && event.shiftKey ? 'Shift+Tab' : event.key);
+    },
+
+    // Ctrl+V or Shift+Insert: the text goes to the program whole, cut far
+    // beyond what its name field holds.
+    pasteLimit: 256,
+    onPaste: function(event) {
+      if (event.target === KVZ.element('typing')) return;
+      var text = event.clipboardData ? event.clipboardData.getData('text') : '';
+      event.preventDefault();
+      if (text) KVZ.post(7, [], Array.from(text).slice(0, KVZ.pasteLimit).join(''));
     },
 
     // Text from a phone's on-screen keyboard, typed into the hidden field.
@@ -165,6 +175,7 @@ mergeInto(LibraryManager.library, {
       else window.addEventListener('resize', KVZ.layout);
       document.addEventListener('fullscreenchange', KVZ.layout);
       window.addEventListener('keydown', KVZ.onKeyDown);
+      window.addEventListener('paste', KVZ.onPaste);
       ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function(type) {
         canvas.addEventListener(type, KVZ.onPointer);
       });

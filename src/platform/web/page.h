@@ -13,6 +13,7 @@ enum {
   page_event_button_down = 4,  // fields: the button's bit
   page_event_button_up = 5,
   page_event_close = 6,  // the page is going away
+  page_event_paste = 7,  // text: what was pasted (UTF-8)
   page_event_fields = 2,
 };
 

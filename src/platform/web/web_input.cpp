@@ -19,19 +19,36 @@ struct NamedKey {
 
 // The keys that give no text, with the bytes a PC keyboard gives for them.
 constexpr std::array namedKeys{
-    NamedKey{"Enter", false, pckeys::enter},       NamedKey{"Backspace", false, pckeys::backspace},
-    NamedKey{"Tab", false, pckeys::tab},           NamedKey{"Escape", false, pckeys::escape},
-    NamedKey{"ArrowUp", true, pckeys::scanUp},     NamedKey{"ArrowDown", true, pckeys::scanDown},
-    NamedKey{"ArrowLeft", true, pckeys::scanLeft}, NamedKey{"ArrowRight", true, pckeys::scanRight},
-    NamedKey{"Home", true, pckeys::scanHome},      NamedKey{"End", true, pckeys::scanEnd},
-    NamedKey{"PageUp", true, pckeys::scanPageUp},  NamedKey{"PageDown", true, pckeys::scanPageDown},
-    NamedKey{"Insert", true, pckeys::scanInsert},  NamedKey{"Delete", true, pckeys::scanDelete},
-    NamedKey{"F11", true, pckeys::scanF11},        NamedKey{"F12", true, pckeys::scanF12},
+    NamedKey{"Enter", false, pckeys::enter},
+    NamedKey{"Backspace", false, pckeys::backspace},
+    NamedKey{"Tab", false, pckeys::tab},
+    NamedKey{"Escape", false, pckeys::escape},
+    NamedKey{"Shift+Tab", true, pckeys::scanBackTab},
+    NamedKey{"ArrowUp", true, pckeys::scanUp},
+    NamedKey{"ArrowDown", true, pckeys::scanDown},
+    NamedKey{"ArrowLeft", true, pckeys::scanLeft},
+    NamedKey{"ArrowRight", true, pckeys::scanRight},
+    NamedKey{"Home", true, pckeys::scanHome},
+    NamedKey{"End", true, pckeys::scanEnd},
+    NamedKey{"PageUp", true, pckeys::scanPageUp},
+    NamedKey{"PageDown", true, pckeys::scanPageDown},
+    NamedKey{"Insert", true, pckeys::scanInsert},
+    NamedKey{"Delete", true, pckeys::scanDelete},
+    NamedKey{"F11", true, pckeys::scanF11},
+    NamedKey{"F12", true, pckeys::scanF12},
 };
 
 std::string characterBytes(char32_t cp) {
   if (const auto b = encoding::byteForTypedCharacter(cp)) return std::string(1, static_cast<char>(*b));
   return {};
+}
+
+// The key for a typed character, marked when a Latin layout typed it.
+void typeCharacter(WebInput& in, char32_t cp) {
+  std::string bytes = characterBytes(cp);
+  if (bytes.empty()) return;
+  const bool latin = cp != U' ' && encoding::isLatinTyped(cp);
+  in.keys.push_back({std::move(bytes), latin ? TypedKey::Source::latinLetter : TypedKey::Source::key});
 }
 
 }  // namespace
@@ -55,8 +72,14 @@ std::string keyBytes(std::string_view domKey) {
 }
 
 void keyDown(WebInput& in, std::string_view domKey) {
+  size_t pos = 0;
+  const auto cp = encoding::nextUtf8(domKey, pos);
+  if (cp && pos == domKey.size()) {
+    typeCharacter(in, *cp);
+    return;
+  }
   std::string bytes = keyBytes(domKey);
-  if (!bytes.empty()) in.keys.push_back(std::move(bytes));
+  if (!bytes.empty()) in.keys.push_back({std::move(bytes)});
 }
 
 void typeText(WebInput& in, std::string_view utf8) {
@@ -64,16 +87,27 @@ void typeText(WebInput& in, std::string_view utf8) {
   while (pos < utf8.size()) {
     const auto cp = encoding::nextUtf8(utf8, pos);
     if (!cp) break;
-    std::string bytes = characterBytes(*cp);
-    if (!bytes.empty()) in.keys.push_back(std::move(bytes));
+    typeCharacter(in, *cp);
   }
 }
 
-std::string nextKey(WebInput& in) {
+void paste(WebInput& in, std::string_view utf8) {
+  if (!utf8.empty()) in.keys.push_back({std::string(utf8), TypedKey::Source::paste});
+}
+
+TypedKey nextTypedKey(WebInput& in) {
   if (in.keys.empty()) return {};
-  std::string key = std::move(in.keys.front());
+  TypedKey key = std::move(in.keys.front());
   in.keys.pop_front();
+  in.keyRead = true;
   return key;
+}
+
+std::string nextKey(WebInput& in) {
+  for (;;) {
+    TypedKey key = nextTypedKey(in);
+    if (key.source != TypedKey::Source::paste) return std::move(key.bytes);
+  }
 }
 
 void pointerAt(WebInput& in, int x, int y) {
@@ -122,9 +156,10 @@ int readButtons(WebInput& in, double nowMs) {
 }
 
 bool passStarts(WebInput& in) {
-  if (!in.leftPressSeen) return false;
+  const bool keyRead = std::exchange(in.keyRead, false);
+  if (!in.leftPressSeen) return keyRead;
   in.leftPressPending = in.leftPressSeen = false;
-  return !(in.buttons & 1);
+  return keyRead || !(in.buttons & 1);
 }
 
 }  // namespace kvz::web

@@ -7,13 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace kvz {
 
 // How long a quick click waits for the program to look at the button.
 inline constexpr double webClickLatchMs = 250;
 
 struct WebInput {
-  std::deque<std::string> keys;
+  std::deque<TypedKey> keys;
+  // A key has been read since the last pass began: the browser tells of no
+  // key's release, so the next pass must not sleep waiting for one (a
+  // pushed-in button waits for its release so).
+  bool keyRead = false;
   // Where the program last drew its pointer, and where the mouse is (in
   // picture pixels); a motion is the way from the one to the other.
   int placedX = 0, placedY = 0;
@@ -35,10 +41,16 @@ namespace web {
 // code). Empty when the key gives the program nothing.
 std::string keyBytes(std::string_view domKey);
 
+// A letter a Latin layout types is marked so, that the name field may join it
+// with the next (lj, nj, dž).
 void keyDown(WebInput& in, std::string_view domKey);
 // Text typed another way (a phone's on-screen keyboard): every character.
 void typeText(WebInput& in, std::string_view utf8);
-// The next key for the program, "" when none is waiting.
+// Text pasted from the clipboard, handed on whole.
+void paste(WebInput& in, std::string_view utf8);
+// The next key for the program (empty bytes when none is waiting).
+TypedKey nextTypedKey(WebInput& in);
+// The next key's bytes, passing over pasted text; "" when none is waiting.
 std::string nextKey(WebInput& in);
 
 // The mouse or a finger is at (x, y) in picture pixels.
@@ -53,8 +65,9 @@ void pointerPlaced(WebInput& in, int x, int y);
 void button(WebInput& in, int bit, bool down, double nowMs);
 int readButtons(WebInput& in, double nowMs);
 // At the start of every wait pass: a press seen by the previous pass has
-// been delivered. True when the button was already up by then, so that the
-// program has a release to see at once.
+// been delivered. True when the pass must not sleep: the button was already
+// up by then, so that the program has a release to see at once, or a key
+// was read, which the browser never reports released.
 bool passStarts(WebInput& in);
 
 }  // namespace web

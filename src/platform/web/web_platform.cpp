@@ -11,8 +11,9 @@ namespace {
 
 // A changed picture is shown at most once a display frame.
 constexpr double frameMs = 1000.0 / 60;
-// Room for the browser's longest key name.
-constexpr int keyNameCapacity = 64;
+// Room for the browser's longest key name, and for a paste (the page cuts
+// a longer one, far beyond what the name field holds).
+constexpr int eventTextCapacity = 1024;
 
 }  // namespace
 
@@ -34,13 +35,14 @@ void WebPlatform::writeText(std::string_view bytes) {
 
 void WebPlatform::pumpEvents() {
   int fields[page_event_fields] = {};
-  char text[keyNameCapacity];
+  char text[eventTextCapacity];
   for (;;) {
-    const int kind = kvz_page_next_event(fields, text, keyNameCapacity);
+    const int kind = kvz_page_next_event(fields, text, eventTextCapacity);
     if (kind == page_event_none) break;
     switch (kind) {
       case page_event_key: keyDown(input_, text); break;
       case page_event_text: typeText(input_, text); break;
+      case page_event_paste: paste(input_, text); break;
       case page_event_pointer: pointerAt(input_, fields[0], fields[1]); break;
       case page_event_button_down: button(input_, fields[0], true, kvz_page_now_ms()); break;
       case page_event_button_up: button(input_, fields[0], false, kvz_page_now_ms()); break;
@@ -84,8 +86,8 @@ void WebPlatform::closePage() {
 void WebPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   // The close handler's own waits do not wait: the page is going away.
   if (closing_) return;
-  // A press delivered with the button already up: the next pass must see it
-  // released without waiting for more input.
+  // A press delivered with the button already up, or a key read: the next
+  // pass must see them released without waiting for more input.
   const bool releaseWaiting = passStarts(input_);
   pumpEvents();
   if (closeRequested_) closePage();
@@ -117,6 +119,11 @@ int64_t WebPlatform::monotonicMs() { return static_cast<int64_t>(kvz_page_now_ms
 std::string WebPlatform::pollKey() {
   pumpEvents();
   return nextKey(input_);
+}
+
+TypedKey WebPlatform::pollTypedKey() {
+  pumpEvents();
+  return nextTypedKey(input_);
 }
 
 void WebPlatform::readMouseMotion(int& dx, int& dy) { readMotion(input_, dx, dy); }

@@ -28,6 +28,7 @@ class WebPlatform final : public Platform {
   void waitPoint(const Screen& screen, int64_t wakeByMs) override;
   int64_t monotonicMs() override;
   std::string pollKey() override;
+  TypedKey pollTypedKey() override;
   int detectMouse() override { return 2; }
   void readMouseMotion(int& dx, int& dy) override;
   void pointerPlaced(int x, int y) override;
