@@ -8,7 +8,10 @@ checks that closing the window and SIGTERM, SIGHUP or SIGQUIT in the middle of
 a game end the program with status 0 and the ranking list intact, that they
 keep a name half typed in the name field, that a save waiting for a lock
 held by another program stops nothing, and that
-sounds play whole with the sound device closed between them.
+sounds play whole with the sound device closed between them. Games are
+played with the keyboard alone to the list, a name typed on a Latin layout
+(lj, nj, dž) and pasted; a windowed start takes the largest scale that fits
+the desktop, and the pointer follows a mouse that comes back into the window.
 """
 import argparse
 import fcntl
@@ -353,8 +356,11 @@ def larger_desktop(args, work):
         time.sleep(0.5)
         frame = game.geometry()
         left, top, width, height = frame
+        scale = width // WIDTH
+        if (width, height) != (2 * WIDTH, 2 * HEIGHT):
+            raise Failure(f"Alt+Enter on a desktop twice the picture gave a window of {width}x{height}, not 2x")
         for x, y, want in ((left, top, (0, 0)), (left + width - 1, top + height - 1, (627, 441)),
-                           (left + 300, top + 200, (300, 200))):
+                           (left + scale * 300, top + scale * 200, (300, 200))):
             display.xdotool("mousemove", x, y)
             expect_pointer(display, check, shape, want, f"in a window, X pointer at ({x}, {y})", frame)
         game.process.send_signal(signal.SIGTERM)
@@ -370,10 +376,22 @@ def decode_ranking(data):
             for line in data.split(b"\r\n") if line]
 
 
-# Typed on a Serbian Latin keyboard, and what the list must hold for it: the
-# Cyrillic letters' codes, a wide letter with its right half.
-LATIN_NAME = "Đurđa Čačić Šiž"
-LATIN_NAME_BYTES = b"\\ur|a ^a~i} [\x9bi`\xa0"
+# Typed on a Serbian Latin keyboard with xdotool, BackSpace taking the
+# joined Nj whole, then the rest pasted from the clipboard (Ctrl+V) and from
+# the primary selection (the middle button); and what the list must hold for
+# it: the Cyrillic letters' codes, a wide letter with its right half.
+LATIN_TYPED = "Đurđa Šiž Njx"
+LATIN_BACKSPACES = 2
+LATIN_TYPED_AFTER = "Lj"
+LATIN_CLIPBOARD = "ubić"
+LATIN_PRIMARY = " Dž"
+LATIN_NAME_BYTES = b"\\ur|a [\x9bi`\xa0 Q\x91ubi} X"
+
+
+def set_selection(display, which, text):
+    """Puts text in the X clipboard or primary selection; xclip keeps it
+    there from the background until another program takes it."""
+    subprocess.run(["xclip", "-selection", which], input=text.encode(), env=display.env, check=True)
 
 
 def play_to_the_name_field(display, args, data_dir, extra_env=None):
@@ -381,17 +399,23 @@ def play_to_the_name_field(display, args, data_dir, extra_env=None):
     one earns a place in the list; then ДА opens the name field."""
     check = Check(os.path.dirname(data_dir), os.path.join(os.path.dirname(data_dir), "reference"))
     game = Game(display, args.game, data_dir, extra_env)
+    # The mouse out of the way, over no button: 1 opens a game from the menu.
+    display.xdotool("mousemove", 600, 300)
     for attempt in range(6):
-        display.xdotool("mousemove", 68, 25, "click", 1)
+        display.xdotool("key", "1")
         time.sleep(1)
+        # А answers (a on this layout); after a game that ends early the
+        # keys left over fall on the menu, where a does nothing, as 1 would
+        # not: it starts a game.
         for question in range(20):
-            display.xdotool("key", "1")
+            display.xdotool("key", "a")
             time.sleep(0.2)
             display.xdotool("key", "space")
             time.sleep(0.2)
-        # The barefoot button after a sixth miss, then the summary's button.
+        # The barefoot button after a sixth miss, then the summary's button:
+        # Space presses the one button wherever the pointer is.
         for _ in range(2):
-            display.xdotool("mousemove", 137, 407, "click", 1)
+            display.xdotool("key", "space")
             time.sleep(1)
         rgb = pixels(check.shot(display))
         at = lambda x, y: rgb[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]
@@ -400,8 +424,8 @@ def play_to_the_name_field(display, args, data_dir, extra_env=None):
             break
     else:
         raise Failure("six games from the keyboard and none earned a place in the list")
-    print("ok: a game played from the keyboard earned a place in the list")
-    display.xdotool("mousemove", 340, 431, "click", 1)
+    print("ok: a game played from the keyboard alone earned a place in the list")
+    display.xdotool("key", "d")  # ДА at the name question
     time.sleep(0.5)
     return game
 
@@ -412,25 +436,36 @@ def names_in_list(data_dir):
 
 
 def latin_letters_in_the_name(display, args, work):
-    """A name typed with the Serbian Latin letters that ASCII lacks."""
+    """A name typed on a Latin layout through lj, nj, dž with a BackSpace,
+    then pasted from the clipboard and the primary selection; Escape for the
+    list's exit and 4 for the end, the keyboard alone to the end."""
     data_dir = make_data_dir(work, "latin-name", args.data)
     # The sound libraries as a player has them, not the silent test driver:
     # on a machine without a sound device the game must stay quiet.
     game = play_to_the_name_field(display, args, data_dir, {"SDL_AUDIODRIVER": ""})
-    display.xdotool("type", "--delay", "150", LATIN_NAME)
+    display.xdotool("type", "--delay", "150", LATIN_TYPED)
+    for _ in range(LATIN_BACKSPACES):
+        display.xdotool("key", "BackSpace")
+    display.xdotool("type", "--delay", "150", LATIN_TYPED_AFTER)
+    set_selection(display, "clipboard", LATIN_CLIPBOARD)
+    display.xdotool("key", "ctrl+v")
+    time.sleep(0.3)
+    set_selection(display, "primary", LATIN_PRIMARY)
+    display.xdotool("click", 2)
+    time.sleep(0.3)
     display.xdotool("key", "Return")
     time.sleep(0.5)
-    display.xdotool("mousemove", 439, 431, "click", 1)
+    display.xdotool("key", "Escape")
     time.sleep(0.5)
-    display.xdotool("mousemove", 320, 25, "click", 1)
+    display.xdotool("key", "4")
     time.sleep(2.5)
     display.xdotool("key", "Return")
     if game.wait_end() != 0:
-        raise Failure("the game with the Latin name did not end with status 0")
+        raise Failure("the game played from the keyboard did not end with status 0")
     names = names_in_list(data_dir)
     if LATIN_NAME_BYTES not in names:
-        raise Failure(f"the name typed as {LATIN_NAME!r} is not in the list: {names}")
-    print("ok: the Serbian Latin letters of the name are in the list")
+        raise Failure(f"the name typed and pasted is not in the list as {LATIN_NAME_BYTES!r}: {names}")
+    print("ok: the name typed on a Latin layout (lj, nj, dž joined, one BackSpace a letter) and pasted is in the list")
     lines = game.output().splitlines()
     if len(lines) > 1 or any(len(line) > 80 for line in lines):
         raise Failure(f"the game wrote more than one short line on the terminal: {lines}")
@@ -491,6 +526,38 @@ def lock_held_by_another(display, args, work):
         expect_ranking(data_dir, "with the lock held by another program")
     finally:
         os.close(lock)
+
+
+def windowed_start(args, work):
+    """A windowed start on a 1280x1024 desktop: twice the size where the
+    desktop's free area (here without a panel's 60 rows) holds it, once where
+    it does not; and the game's pointer goes to a mouse that comes back into
+    the window in one jump."""
+    display = open_display(2 * WIDTH, 1024)
+    try:
+        shape = PointerShape(os.path.join(args.data, "C14.FNT"))
+        check = Check(work, os.path.join(work, "reference"))
+        for usable, scale in (("0,60,1280,964", 2), ("0,60,1280,900", 1)):
+            game = Game(display, args.game, make_data_dir(work, f"windowed-{scale}", args.data),
+                        {"KVIZOTEK_WINDOWED": "1", "SDL_DISPLAY_USABLE_BOUNDS": usable})
+            frame = game.geometry()
+            if frame[2:] != (scale * WIDTH, scale * HEIGHT):
+                raise Failure(f"free area {usable}: a window of {frame[2:]}, not {scale}x the picture")
+            print(f"ok: windowed start in a free area of {usable}: {scale}x")
+            if scale == 2:
+                left, top, _, _ = frame
+                display.xdotool("mousemove", left + 2 * 300, top + 2 * 200)
+                expect_pointer(display, check, shape, (300, 200), "the mouse in the window", frame)
+                display.xdotool("mousemove", 5, 5)  # above the window
+                time.sleep(0.3)
+                display.xdotool("mousemove", left + 2 * 100, top + 2 * 150)
+                expect_pointer(display, check, shape, (100, 150), "the mouse back in the window in one jump", frame,
+                               timeout=2)
+            game.process.send_signal(signal.SIGTERM)
+            if game.wait_end() != 0:
+                raise Failure("the windowed game did not end with status 0")
+    finally:
+        display.close()
 
 
 def sound_thread(game):
@@ -602,6 +669,7 @@ def main():
                         lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
         half_typed_name(display, args, work, "SIGTERM", lambda g: g.process.terminate())
         lock_held_by_another(display, args, work)
+        windowed_start(args, work)
         interrupted(display, args, work, "window closed in a game",
                     lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))
         for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):

@@ -124,6 +124,14 @@ bool SdlPlatform::openGraphics() {
   if (mode.refresh_rate > 0) refreshIntervalMs_ = 1000 / mode.refresh_rate;
   desktopW_ = mode.w;
   desktopH_ = mode.h;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    usableW_ = usable.w;
+    usableH_ = usable.h;
+  } else {
+    usableW_ = desktopW_;
+    usableH_ = desktopH_;
+  }
   // Full screen from the start: first a borderless window covering the
   // desktop, which shows at once, then true full screen after the first
   // frame (a desktop without a window manager makes SDL wait for one).
@@ -159,6 +167,7 @@ bool SdlPlatform::openGraphics() {
     closeGraphics();
     return false;
   }
+  if (!fullscreen) fitWindowToDesktop();
   watchForLostDisplay();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -206,13 +215,29 @@ void SdlPlatform::toggleFullScreen() {
 }
 
 void SdlPlatform::windowedSize(int& w, int& h) const {
-  // The largest whole multiple of the screen that leaves room on the desktop.
+  // The largest whole multiple of the screen whose window, with its frame,
+  // fits the part of the desktop that panels leave free.
   int scale = 1;
-  while (desktopW_ > 0 && screenWidth * (scale + 1) <= desktopW_ * 9 / 10 &&
-         screenHeight * (scale + 1) <= desktopH_ * 9 / 10)
+  while (usableW_ > 0 && screenWidth * (scale + 1) + frameW_ <= usableW_ &&
+         screenHeight * (scale + 1) + frameH_ <= usableH_)
     ++scale;
   w = screenWidth * scale;
   h = screenHeight * scale;
+}
+
+void SdlPlatform::fitWindowToDesktop() {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+  if (left + right == frameW_ && top + bottom == frameH_) return;
+  frameW_ = left + right;
+  frameH_ = top + bottom;
+  int w = 0, h = 0;
+  windowedSize(w, h);
+  int nowW = 0, nowH = 0;
+  SDL_GetWindowSize(window_, &nowW, &nowH);
+  if (w == nowW && h == nowH) return;
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void SdlPlatform::pumpEvents() {
@@ -229,10 +254,7 @@ void SdlPlatform::pumpEvents() {
     }
     switch (e.type) {
       case SDL_QUIT: closeRequested_ = true; break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-        exposed_ = true;
-        break;
+      case SDL_WINDOWEVENT: onWindowEvent(e); break;
       case SDL_KEYDOWN: onKeyDown(e); break;
       case SDL_TEXTINPUT: onTextInput(e); break;
       case SDL_MOUSEMOTION: onMouseMotion(e); break;
@@ -243,14 +265,56 @@ void SdlPlatform::pumpEvents() {
   }
 }
 
+void SdlPlatform::onWindowEvent(const SDL_Event& e) {
+  if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+  if (e.window.event == SDL_WINDOWEVENT_ENTER) {
+    // The pointer goes to the mouse at once, not at its next motion.
+    mouseEntered_ = true;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    float lx = 0, ly = 0;
+    if (renderer_) {
+      SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
+      mouseX_ = std::clamp(static_cast<int>(std::floor(lx)), 0, screenWidth - 1);
+      mouseY_ = std::clamp(static_cast<int>(std::floor(ly)), 0, screenHeight - 1);
+      mouseMoved_ = mouseSeen_ = true;
+    }
+  }
+  exposed_ = true;
+}
+
 void SdlPlatform::onKeyDown(const SDL_Event& e) {
   const SDL_Keycode key = e.key.keysym.sym;
-  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+  const uint16_t mod = e.key.keysym.mod;
+  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
     if (!e.key.repeat) toggleFullScreen();
     return;
   }
-  const std::string bytes = keyBytes(key);
-  if (!bytes.empty()) keys_.push_back(bytes);
+  if ((key == SDLK_v && (mod & KMOD_CTRL) && !(mod & KMOD_ALT)) || (key == SDLK_INSERT && (mod & KMOD_SHIFT))) {
+    if (!e.key.repeat) paste(SDL_GetClipboardText());
+    return;
+  }
+  if (key == SDLK_TAB && (mod & KMOD_SHIFT)) {
+    keys_.push_back({pckeys::extended(pckeys::scanBackTab)});
+    return;
+  }
+  std::string bytes = keyBytes(key);
+  if (!bytes.empty()) keys_.push_back({std::move(bytes)});
+}
+
+void SdlPlatform::paste(char* text) {
+  // SDL hands over a copy, empty when there is nothing, for us to free.
+  if (!text) return;
+  std::string_view utf8(text);
+  // Far beyond what the name field holds; cut at a character's start.
+  constexpr size_t pasteLimit = 1024;
+  if (utf8.size() > pasteLimit) {
+    size_t cut = pasteLimit;
+    while (cut > 0 && (static_cast<uint8_t>(utf8[cut]) & 0xC0) == 0x80) --cut;
+    utf8 = utf8.substr(0, cut);
+  }
+  if (!utf8.empty()) keys_.push_back({std::string(utf8), TypedKey::Source::paste});
+  SDL_free(text);
 }
 
 // Typed characters arrive as text, so a Cyrillic layout gives the program's
@@ -262,7 +326,12 @@ void SdlPlatform::onTextInput(const SDL_Event& e) {
   while (pos < text.size()) {
     const auto cp = encoding::nextUtf8(text, pos);
     if (!cp) break;
-    if (const auto b = encoding::byteForTypedCharacter(*cp)) keys_.push_back(std::string(1, static_cast<char>(*b)));
+    const auto b = encoding::byteForTypedCharacter(*cp);
+    if (!b) continue;
+    // A letter of a Latin layout may join the next one in the name field.
+    const bool latin = *cp != U' ' && encoding::isLatinTyped(*cp);
+    keys_.push_back(
+        {std::string(1, static_cast<char>(*b)), latin ? TypedKey::Source::latinLetter : TypedKey::Source::key});
   }
 }
 
@@ -270,8 +339,9 @@ void SdlPlatform::onMouseMotion(const SDL_Event& e) {
   // After the first report, which tells where the mouse is, a report
   // without motion is SDL repeating the last place it knew when the
   // window changes, in the coordinates from before the change.
-  if (e.motion.xrel == 0 && e.motion.yrel == 0 && mouseSeen_) return;
+  if (e.motion.xrel == 0 && e.motion.yrel == 0 && mouseSeen_ && !mouseEntered_) return;
   mouseSeen_ = true;
+  mouseEntered_ = false;
   // The renderer's logical size has already mapped the place into the
   // picture; over the black bars it lies outside and is held to the
   // picture's edge, as is a mouse that has left the window.
@@ -290,6 +360,8 @@ void SdlPlatform::onMouseButton(const SDL_Event& e) {
     return;
   }
   buttons_ |= bit;
+  // On X the middle button pastes the primary selection, where there is one.
+  if (bit == mouseMiddle) paste(SDL_HasPrimarySelectionText() ? SDL_GetPrimarySelectionText() : nullptr);
   if (bit == mouseLeft) {
     leftPressPending_ = true;
     leftPressSeen_ = false;
@@ -417,9 +489,16 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
 int64_t SdlPlatform::monotonicMs() { return static_cast<int64_t>(SDL_GetTicks64()); }
 
 std::string SdlPlatform::pollKey() {
+  for (;;) {
+    TypedKey key = pollTypedKey();
+    if (key.source != TypedKey::Source::paste) return std::move(key.bytes);
+  }
+}
+
+TypedKey SdlPlatform::pollTypedKey() {
   if (window_) pumpEvents();
   if (keys_.empty()) return {};
-  std::string key = keys_.front();
+  TypedKey key = std::move(keys_.front());
   keys_.pop_front();
   return key;
 }

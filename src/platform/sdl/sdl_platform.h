@@ -31,6 +31,7 @@ class SdlPlatform final : public Platform {
   void waitPoint(const Screen& screen, int64_t wakeByMs) override;
   int64_t monotonicMs() override;
   std::string pollKey() override;
+  TypedKey pollTypedKey() override;
   int detectMouse() override { return 2; }
   void readMouseMotion(int& dx, int& dy) override;
   void pointerPlaced(int x, int y) override;
@@ -50,6 +51,9 @@ class SdlPlatform final : public Platform {
   void onTextInput(const SDL_Event& e);
   void onMouseMotion(const SDL_Event& e);
   void onMouseButton(const SDL_Event& e);
+  void onWindowEvent(const SDL_Event& e);
+  // Text from the clipboard (or X's primary selection) for the program.
+  void paste(char* text);
   void present(const Screen& screen);
   // Sends the converted rectangle to the window alone, when that gives the
   // same picture as a whole frame; false when it does not.
@@ -60,6 +64,9 @@ class SdlPlatform final : public Platform {
   void toggleFullScreen();
   void openAudio();
   void windowedSize(int& w, int& h) const;
+  // Once the window manager has framed the window: a smaller whole-number
+  // scale when the frame makes the window too large for the desktop.
+  void fitWindowToDesktop();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -70,14 +77,21 @@ class SdlPlatform final : public Platform {
   uint64_t lastPresentMs_ = 0;
   int refreshIntervalMs_ = 16;
   int desktopW_ = 0, desktopH_ = 0;
+  // The part of the desktop a window may take (without panels), and the
+  // frame the window manager puts around a window (0 until known).
+  int usableW_ = 0, usableH_ = 0;
+  int frameW_ = 0, frameH_ = 0;
   FILE* presentLog_ = nullptr;
   int64_t pressArrivedUs_ = 0;      // for the log: when the first press or key of a frame came
   bool fullscreenPending_ = false;  // switched to after the first frame
 
-  std::deque<std::string> keys_;
-  int mouseX_ = 0, mouseY_ = 0;    // the mouse in the 640x480 picture
-  bool mouseMoved_ = false;        // since the last motion report
-  bool mouseSeen_ = false;         // any report at all
+  std::deque<TypedKey> keys_;
+  int mouseX_ = 0, mouseY_ = 0;  // the mouse in the 640x480 picture
+  bool mouseMoved_ = false;      // since the last motion report
+  bool mouseSeen_ = false;       // any report at all
+  // The mouse has come into the window: its next report is taken even
+  // without motion, as SDL makes the first one after an entry.
+  bool mouseEntered_ = false;
   int placedX_ = 0, placedY_ = 0;  // where the program's pointer is drawn
   int buttons_ = 0;
   // A press is held for the program until a pass has seen it, so that a
