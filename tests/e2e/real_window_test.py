@@ -546,6 +546,17 @@ def windowed_start(args, work):
             print(f"ok: windowed start in a free area of {usable}: {scale}x")
             if scale == 2:
                 left, top, _, _ = frame
+                # Tab, Tab and Shift+Tab from a pointer on no button: on the
+                # first menu button, as the runner puts it.
+                tabbed = os.path.join(work, "reference", "tabbed.script")
+                with open(tabbed, "w") as f:
+                    f.write("move 550 250\nkey tab\nkey tab\nshifttab\nwait 10\nshot tabbed.png\n")
+                subprocess.run([args.runner, "tabbed.script"], cwd=os.path.dirname(tabbed), check=True,
+                               capture_output=True)
+                display.xdotool("mousemove", left + 2 * 600, top + 2 * 300)
+                time.sleep(0.3)
+                display.xdotool("key", "Tab", "Tab", "shift+Tab")
+                check.same(display, "tabbed.png", "Tab, Tab and Shift+Tab on the title screen", frame=frame)
                 display.xdotool("mousemove", left + 2 * 300, top + 2 * 200)
                 expect_pointer(display, check, shape, (300, 200), "the mouse in the window", frame)
                 display.xdotool("mousemove", 5, 5)  # above the window
