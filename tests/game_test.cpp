@@ -270,6 +270,25 @@ TEST(Game, TimeRunsOutAfterFortySecondsOfAGrowingMeter) {
   EXPECT_EQ(g.meterEnd(), 26);
 }
 
+// A stall delivers the seconds it took at one wait point, all at once.
+TEST(Game, AfterAStallTheMeterCatchesUpAndTheQuestionEndsInTime) {
+  Game g;
+  g.s.run("wait 1500");
+  g.s.jumpClock(5000);
+  g.s.run("wait 10");
+  EXPECT_EQ(g.meterEnd(), 11 + 15 * 6);  // one tick before the stall, five from it
+  EXPECT_TRUE(g.messageRowBlank());
+  // A stall past the question's end: its time runs out then, at 40 seconds.
+  g.s.jumpClock(60000);
+  g.s.run("wait 10");
+  EXPECT_EQ(g.meterEnd(), panelLeft + 615);
+  EXPECT_TRUE(g.showsVerdict("Време за одговор је истекло! " + g.correctLine()));
+  EXPECT_TRUE(g.showsCounters(" 0", " 1", " 40"));
+  g.click(15);
+  g.s.run("wait 1500");
+  EXPECT_EQ(g.meterEnd(), 26);
+}
+
 TEST(Game, ATickWhileTheAnswerIsHeldDownStillCounts) {
   Game g;
   g.s.run("wait 39500");

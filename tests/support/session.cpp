@@ -65,7 +65,8 @@ Session::Session(const std::string& setup, const std::function<void(DataDir&)>& 
   fs::current_path(dir_.path());
   platform_ = std::make_unique<headless::HeadlessPlatform>(parse(setup));
   platform_->setIdleHandler([this] { onIdle(); });
-  program_ = std::make_unique<Program>(*platform_);
+  clock_ = std::make_unique<JumpingClock>(*platform_);
+  program_ = std::make_unique<Program>(*clock_);
   // Only the program's thread writes it, and it is read after the join.
   platform_->setTextSink([this](std::string_view text) { output_ += text; });
   thread_ = std::thread([this] {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "support/jumping_clock.h"
 #include "shell/program.h"
 
 namespace kvz::test {
@@ -40,6 +41,9 @@ class Session {
   ~Session();
 
   void run(const std::string& commands);
+  // A stall of ms: the program's clocks move on at once, seen from its next
+  // wait point.
+  void jumpClock(int64_t ms) { clock_->jump(ms); }
   // Closes the window and waits for the end.
   int close();
   bool ended();
@@ -59,6 +63,7 @@ class Session {
   DataDir dir_;
   std::string previousDir_;
   std::unique_ptr<headless::HeadlessPlatform> platform_;
+  std::unique_ptr<JumpingClock> clock_;
   std::unique_ptr<Program> program_;
   std::thread thread_;
   std::mutex mutex_;
