@@ -394,6 +394,22 @@ TEST(RankingFile, AListThatCannotBeReadOrDecodedIsKeptAsideNeverOverwritten) {
   }
 }
 
+TEST(RankingFile, AListDamagedAfterItWasReadIsKeptAsideAtTheSave) {
+  DataDir dir;
+  dir.write("lista.dat", textOf(ranking::writeRanking(descending(3, 30))));
+  Ranking r;
+  ranking::loadRanking(r, dir.path());
+  ASSERT_EQ(r.rankingCount, 3);
+  std::string damaged = dir.read("lista.dat");
+  damaged[1] = static_cast<char>(rankingShiftBase);
+  dir.write("lista.dat", damaged);
+  ranking::addResult(r, "Novi", 10);
+  EXPECT_EQ(ranking::saveRanking(r, dir.path()), "");
+  EXPECT_EQ(r.damagedListKeptAs, "lista.dat.bad");
+  EXPECT_EQ(dir.read("lista.dat.bad"), damaged);
+  EXPECT_EQ(dir.read("lista.dat"), textOf(ranking::writeRanking(listOf({entry("Novi", 10)}))));
+}
+
 TEST(RankingFile, LinksAreNeverWrittenThroughByAccidentNorReplaced) {
   DataDir dir, elsewhere;
   // A link where a new file of ours might go: its target stays untouched.
