@@ -7,7 +7,6 @@
 #include <string>
 
 #include "support/session.h"
-#include "ui/buttons.h"
 
 using kvz::test::Session;
 
@@ -22,13 +21,7 @@ struct Writer {
     session.run(commands);
   }
   // Moves the pointer to the middle of a button and clicks it.
-  void clickButton(int id) {
-    kvz::Kit probe = session.kit();
-    kvz::ui::lookupButton(probe, id);
-    const int x = probe.buttonBox.x + probe.buttonBox.w / 2, y = probe.buttonBox.y + probe.buttonBox.h / 2;
-    run("move " + std::to_string(x - probe.pointerX) + " " + std::to_string(y - probe.pointerY) +
-        "\nclick\nwait 300\n");
-  }
+  void clickButton(int id) { script += kvz::test::clickButton(session, id); }
 };
 
 }  // namespace
@@ -41,13 +34,7 @@ int main(int argc, char** argv) {
   const std::string setup = "clock 10:00:00.00\n";
   Session session(setup);
   Writer w{session, setup};
-  w.clickButton(1);
-  for (int question = 1; question <= 20; ++question) {
-    w.run("wait 1500\n");
-    w.clickButton(session.program().quiz.correctSlot + 9);
-    w.clickButton(15);
-  }
-  w.clickButton(17);
+  w.script += kvz::test::playToTheNameQuestion(session);
   w.clickButton(31);
   w.run("type Bench\nkey enter\nwait 300\n");
   w.clickButton(33);

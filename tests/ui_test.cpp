@@ -181,12 +181,10 @@ TEST(Buttons, HitTestIsStrictOnAllFourEdgesAndTakesTheLowestId) {
   EXPECT_EQ(f.kit.buttonBox.x, 10);  // the last id looked up stays in buttonBox
 }
 
-std::string readWith(const std::string& script, Kit* kitOut = nullptr, int meterTicks = 0) {
+std::string readWith(const std::string& script, int meterTicks = 0) {
   KitFixture f(script);
   f.kit.meterTicks = meterTicks;
-  std::string token = ui::readEvent(*f.device, f.kit).text();
-  if (kitOut) *kitOut = f.kit;
-  return token;
+  return ui::readEvent(*f.device, f.kit).text();
 }
 
 TEST(Events, TokensOfTheEventReader) {
@@ -198,7 +196,7 @@ TEST(Events, TokensOfTheEventReader) {
       {"rpress\nkey y", "y"}, {"key left", std::string("\0\x4b", 2)},
   };
   for (const auto& [script, token] : table) EXPECT_EQ(readWith(script), token) << script;
-  EXPECT_EQ(readWith("key a", nullptr, 40), "vreme");
+  EXPECT_EQ(readWith("key a", 40), "vreme");
 }
 
 TEST(Events, ClickIsALevelAndWinsOverAKeyButLosesToTheTimeOut) {
@@ -250,10 +248,10 @@ TEST(Events, KeysTypedWhileBusyAreDiscardedWhenAReaderStarts) {
 }
 
 TEST(Events, PointerMovesClampedByMouseAndArrows) {
-  Kit k;
-  EXPECT_EQ(readWith("move 700 900\nkey x", &k), "x");
-  EXPECT_EQ(k.pointerX, 627);
-  EXPECT_EQ(k.pointerY, 441);
+  KitFixture far("move 700 900\nkey x");
+  EXPECT_EQ(ui::readEvent(*far.device, far.kit).text(), "x");
+  EXPECT_EQ(far.kit.pointerX, 627);
+  EXPECT_EQ(far.kit.pointerY, 441);
   KitFixture f("nomouse");
   for (const char* arrow : {"left", "up"}) {
     f.feed(std::string("key ") + arrow);

@@ -34,6 +34,12 @@ inline constexpr int meterPointerPending = 1;
 inline constexpr int meterDrawing = 2;
 
 struct Kit {
+  // Not copyable: activeFont points into the kit's own fontImage, and a copy
+  // would draw with the original's font.
+  Kit() = default;
+  Kit(const Kit&) = delete;
+  Kit& operator=(const Kit&) = delete;
+
   FontImage fontImage{};
   const FontImage* activeFont = nullptr;
   int fontHeight = 14;

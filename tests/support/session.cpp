@@ -139,11 +139,13 @@ int Session::status() {
 std::string Session::output() { return output_; }
 
 std::string clickButton(Session& session, int id) {
-  Kit probe = session.kit();
+  Kit probe;
+  probe.layout = session.kit().layout;
   ui::lookupButton(probe, id);
   const int x = probe.buttonBox.x + probe.buttonBox.w / 2, y = probe.buttonBox.y + probe.buttonBox.h / 2;
+  const Kit& kit = session.kit();
   const std::string commands =
-      "move " + std::to_string(x - probe.pointerX) + " " + std::to_string(y - probe.pointerY) + "\nclick\nwait 300\n";
+      "move " + std::to_string(x - kit.pointerX) + " " + std::to_string(y - kit.pointerY) + "\nclick\nwait 300\n";
   session.run(commands);
   return commands;
 }
