@@ -65,16 +65,24 @@ std::string describeCode(uint8_t code) {
   }
 }
 
-LoadResult parseSource(std::string_view text, const std::string& fileName) {
-  LoadResult result;
+namespace {
+
+// What went wrong at a line of the source; none when a step went well.
+struct SourceFault {
+  int line = 0;
+  std::string message;
+};
+using StepFault = std::optional<SourceFault>;
+
+// The source as the steps read it: its lines, and what they have found.
+struct SourceReading {
+  std::vector<std::string_view> lines;
   Font font;
   std::optional<int> defaultAdvance;
   std::array<int, glyphCount> definedAt{};  // line of each code's header, 0 = not yet
-  auto fail = [&](int line, const std::string& message) {
-    result.error = fileName + ":" + std::to_string(line) + ": " + message;
-    return result;
-  };
+};
 
+std::vector<std::string_view> sourceLines(std::string_view text) {
   std::vector<std::string_view> lines;
   for (size_t pos = 0; pos < text.size();) {
     size_t end = text.find('\n', pos);
@@ -84,67 +92,123 @@ LoadResult parseSource(std::string_view text, const std::string& fileName) {
     lines.push_back(line);
     pos = end + 1;
   }
+  return lines;
+}
 
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int lineNo = static_cast<int>(i) + 1;
-    std::string_view line = lines[i];
-    auto words = splitWords(line);
+bool anyGlyphDefined(const SourceReading& s) {
+  return std::any_of(s.definedAt.begin(), s.definedAt.end(), [](int line) { return line != 0; });
+}
+
+StepFault advanceOutOfRange(int line, int advance) {
+  if (advance <= maxAdvance) return std::nullopt;
+  return SourceFault{line, "advance " + std::to_string(advance) + " is outside 0..16"};
+}
+
+StepFault readDefaultAdvance(SourceReading& s, const std::vector<std::string_view>& words, int line) {
+  if (s.defaultAdvance) return SourceFault{line, "second default-advance line"};
+  const std::optional<int> value = words.size() == 2 ? parseDecimal(words[1]) : std::nullopt;
+  if (!value) return SourceFault{line, "expected \"default-advance N\""};
+  if (StepFault fault = advanceOutOfRange(line, *value)) return fault;
+  if (anyGlyphDefined(s)) return SourceFault{line, "default-advance must come before the first glyph"};
+  s.defaultAdvance = *value;
+  return std::nullopt;
+}
+
+struct GlyphHeader {
+  int code = 0;
+  int advance = 0;
+};
+
+// "glyph 0xHH advance N name": the code must be new and a letter's header
+// must name the letter.
+StepFault readGlyphHeader(const SourceReading& s, const std::vector<std::string_view>& words, int line,
+                          GlyphHeader& header) {
+  if (words[0] != "glyph") return SourceFault{line, "expected a glyph header \"glyph 0xHH advance N name\""};
+  if (words.size() < 4 || words[2] != "advance") return SourceFault{line, "expected \"glyph 0xHH advance N name\""};
+  const std::optional<int> code = parseCode(words[1]);
+  if (!code) return SourceFault{line, "bad code \"" + std::string(words[1]) + "\", expected 0x00..0xFF"};
+  const std::optional<int> advance = parseDecimal(words[3]);
+  if (!advance) return SourceFault{line, "bad advance \"" + std::string(words[3]) + "\""};
+  if (StepFault fault = advanceOutOfRange(line, *advance)) return fault;
+  if (s.definedAt[*code])
+    return SourceFault{
+        line, "duplicate glyph " + hexCode(*code) + " (first at line " + std::to_string(s.definedAt[*code]) + ")"};
+  if (!s.defaultAdvance) return SourceFault{line, "default-advance must come before the first glyph"};
+  // Naming the letter guards against editing the wrong block.
+  if (std::string letter = letterOf(static_cast<uint8_t>(*code)); !letter.empty()) {
+    if (words.size() < 5 || words[4] != letter)
+      return SourceFault{line, "glyph " + hexCode(*code) + " is the letter " + letter + ", the header must name it"};
+  }
+  header = {*code, *advance};
+  return std::nullopt;
+}
+
+// One row of '.' and '#', as its bits: bit 7 the leftmost pixel.
+StepFault readGlyphRow(std::string_view row, int line, uint8_t& bits) {
+  if (row.size() != cellWidth)
+    return SourceFault{line, "row has " + std::to_string(row.size()) + " characters, expected 8"};
+  bits = 0;
+  for (int x = 0; x < cellWidth; ++x) {
+    if (row[x] == '#') {
+      bits |= static_cast<uint8_t>(0x80 >> x);
+    } else if (row[x] != '.') {
+      return SourceFault{line, std::string("bad character '") + row[x] + "' in row, expected '.' or '#'"};
+    }
+  }
+  return std::nullopt;
+}
+
+// The 14 rows after the header on line index headerAt.
+StepFault readGlyphRows(SourceReading& s, size_t headerAt, int code) {
+  for (int r = 0; r < cellHeight; ++r) {
+    const size_t rowAt = headerAt + 1 + r;
+    if (rowAt >= s.lines.size() || s.lines[rowAt].starts_with("glyph"))
+      return SourceFault{static_cast<int>(headerAt) + 1,
+                         "glyph " + hexCode(code) + " has " + std::to_string(r) + " of 14 rows"};
+    if (StepFault fault = readGlyphRow(s.lines[rowAt], static_cast<int>(rowAt) + 1, s.font.rows[code][r])) return fault;
+  }
+  return std::nullopt;
+}
+
+StepFault readGlyph(SourceReading& s, const std::vector<std::string_view>& words, size_t at) {
+  const int line = static_cast<int>(at) + 1;
+  GlyphHeader header;
+  if (StepFault fault = readGlyphHeader(s, words, line, header)) return fault;
+  s.definedAt[header.code] = line;
+  if (StepFault fault = readGlyphRows(s, at, header.code)) return fault;
+  s.font.advance[header.code] = static_cast<uint8_t>(header.advance);
+  return std::nullopt;
+}
+
+StepFault readSource(SourceReading& s) {
+  for (size_t i = 0; i < s.lines.size(); ++i) {
+    const std::string_view line = s.lines[i];
+    const auto words = splitWords(line);
     if (words.empty() || line[0] == ';') continue;
-
     if (words[0] == "default-advance") {
-      if (defaultAdvance) return fail(lineNo, "second default-advance line");
-      std::optional<int> value = words.size() == 2 ? parseDecimal(words[1]) : std::nullopt;
-      if (!value) return fail(lineNo, "expected \"default-advance N\"");
-      if (*value > maxAdvance) return fail(lineNo, "advance " + std::to_string(*value) + " is outside 0..16");
-      for (int c = 0; c < glyphCount; ++c)
-        if (definedAt[c]) return fail(lineNo, "default-advance must come before the first glyph");
-      defaultAdvance = *value;
+      if (StepFault fault = readDefaultAdvance(s, words, static_cast<int>(i) + 1)) return fault;
       continue;
     }
-    if (words[0] != "glyph") return fail(lineNo, "expected a glyph header \"glyph 0xHH advance N name\"");
-    if (words.size() < 4 || words[2] != "advance") return fail(lineNo, "expected \"glyph 0xHH advance N name\"");
-    std::optional<int> code = parseCode(words[1]);
-    if (!code) return fail(lineNo, "bad code \"" + std::string(words[1]) + "\", expected 0x00..0xFF");
-    std::optional<int> advance = parseDecimal(words[3]);
-    if (!advance) return fail(lineNo, "bad advance \"" + std::string(words[3]) + "\"");
-    if (*advance > maxAdvance) return fail(lineNo, "advance " + std::to_string(*advance) + " is outside 0..16");
-    if (definedAt[*code])
-      return fail(lineNo,
-                  "duplicate glyph " + hexCode(*code) + " (first at line " + std::to_string(definedAt[*code]) + ")");
-    if (!defaultAdvance) return fail(lineNo, "default-advance must come before the first glyph");
-    // Naming the letter guards against editing the wrong block.
-    if (std::string letter = letterOf(static_cast<uint8_t>(*code)); !letter.empty()) {
-      if (words.size() < 5 || words[4] != letter)
-        return fail(lineNo, "glyph " + hexCode(*code) + " is the letter " + letter + ", the header must name it");
-    }
-    definedAt[*code] = lineNo;
-
-    auto& rows = font.rows[*code];
-    for (int r = 0; r < cellHeight; ++r) {
-      const size_t rowIndex = i + 1 + r;
-      const int rowLineNo = static_cast<int>(rowIndex) + 1;
-      if (rowIndex >= lines.size() || lines[rowIndex].starts_with("glyph"))
-        return fail(lineNo, "glyph " + hexCode(*code) + " has " + std::to_string(r) + " of 14 rows");
-      std::string_view row = lines[rowIndex];
-      if (row.size() != cellWidth)
-        return fail(rowLineNo, "row has " + std::to_string(row.size()) + " characters, expected 8");
-      uint8_t bits = 0;
-      for (int x = 0; x < cellWidth; ++x) {
-        if (row[x] == '#') {
-          bits |= static_cast<uint8_t>(0x80 >> x);
-        } else if (row[x] != '.') {
-          return fail(rowLineNo, std::string("bad character '") + row[x] + "' in row, expected '.' or '#'");
-        }
-      }
-      rows[r] = bits;
-    }
-    font.advance[*code] = static_cast<uint8_t>(*advance);
+    if (StepFault fault = readGlyph(s, words, i)) return fault;
     i += cellHeight;
   }
-  if (!defaultAdvance) return fail(std::max(1, static_cast<int>(lines.size())), "no default-advance line");
+  if (!s.defaultAdvance) return SourceFault{std::max(1, static_cast<int>(s.lines.size())), "no default-advance line"};
+  return std::nullopt;
+}
+
+}  // namespace
+
+LoadResult parseSource(std::string_view text, const std::string& fileName) {
+  SourceReading s;
+  s.lines = sourceLines(text);
+  LoadResult result;
+  if (const StepFault fault = readSource(s)) {
+    result.error = fileName + ":" + std::to_string(fault->line) + ": " + fault->message;
+    return result;
+  }
   for (int c = 0; c < glyphCount; ++c)
-    if (!definedAt[c]) font.advance[c] = static_cast<uint8_t>(*defaultAdvance);
-  result.font = font;
+    if (!s.definedAt[c]) s.font.advance[c] = static_cast<uint8_t>(*s.defaultAdvance);
+  result.font = s.font;
   return result;
 }
 
