@@ -79,8 +79,10 @@ struct Scanner {
   }
 };
 
-std::optional<Failure> readStrings(std::string_view text, std::vector<QuotedString>& strings, int& closingLine) {
-  Scanner s{text};
+using Fault = std::optional<Failure>;
+
+// "/* XPM */" first, then anything but a string up to the '{'.
+Fault readUpToOpeningBrace(Scanner& s) {
   while (!s.atEnd() && (s.peek() == ' ' || s.peek() == '\t' || s.peek() == '\r' || s.peek() == '\n')) s.advance();
   if (s.text.substr(s.pos, 9) != "/* XPM */") return Failure{s.line, "not an XPM file: it must begin with /* XPM */"};
   while (!s.atEnd() && s.peek() != '{') {
@@ -89,29 +91,51 @@ std::optional<Failure> readStrings(std::string_view text, std::vector<QuotedStri
   }
   if (s.atEnd()) return Failure{s.line, "no '{' opening the image strings"};
   s.advance();
-  while (true) {
-    if (auto f = s.skipSpace()) return f;
+  return std::nullopt;
+}
+
+// After a string: a ',' and the next, or the closing '}' (left unread).
+Fault readStringSeparator(Scanner& s) {
+  if (Fault f = s.skipSpace()) return f;
+  if (s.atEnd()) return Failure{s.line, "image strings are not closed with '}'"};
+  if (s.peek() == ',') {
+    s.advance();
+  } else if (s.peek() != '}') {
+    return Failure{s.line, std::string("unexpected '") + s.peek() + "' after a string (missing ','?)"};
+  }
+  return std::nullopt;
+}
+
+// The strings up to the closing '}', which is left unread.
+Fault readStringList(Scanner& s, std::vector<QuotedString>& strings) {
+  for (;;) {
+    if (Fault f = s.skipSpace()) return f;
     if (s.atEnd()) return Failure{s.line, "image strings are not closed with '}'"};
-    if (s.peek() == '}') break;
+    if (s.peek() == '}') return std::nullopt;
     if (s.peek() != '"') return Failure{s.line, std::string("unexpected '") + s.peek() + "' where a string belongs"};
     QuotedString str;
-    if (auto f = s.readString(str)) return f;
+    if (Fault f = s.readString(str)) return f;
     strings.push_back(std::move(str));
-    if (auto f = s.skipSpace()) return f;
-    if (s.atEnd()) return Failure{s.line, "image strings are not closed with '}'"};
-    if (s.peek() == ',') {
-      s.advance();
-    } else if (s.peek() != '}') {
-      return Failure{s.line, std::string("unexpected '") + s.peek() + "' after a string (missing ','?)"};
-    }
+    if (Fault f = readStringSeparator(s)) return f;
   }
-  closingLine = s.line;
+}
+
+// The closing '}', an optional ';' and nothing after them.
+Fault readClosing(Scanner& s) {
   s.advance();
-  if (auto f = s.skipSpace()) return f;
+  if (Fault f = s.skipSpace()) return f;
   if (!s.atEnd() && s.peek() == ';') s.advance();
-  if (auto f = s.skipSpace()) return f;
+  if (Fault f = s.skipSpace()) return f;
   if (!s.atEnd()) return Failure{s.line, "text after the closing '};'"};
   return std::nullopt;
+}
+
+Fault readStrings(std::string_view text, std::vector<QuotedString>& strings, int& closingLine) {
+  Scanner s{text};
+  if (Fault f = readUpToOpeningBrace(s)) return f;
+  if (Fault f = readStringList(s, strings)) return f;
+  closingLine = s.line;
+  return readClosing(s);
 }
 
 using toolio::splitWords;
@@ -170,94 +194,129 @@ bool isColourKey(std::string_view word) {
 
 }  // namespace
 
-XpmResult parseXpm(std::string_view text, const std::string& fileName) {
-  XpmResult result;
-  auto fail = [&](int line, const std::string& message) {
-    result = XpmResult{};
-    result.error = fileName + ":" + std::to_string(line) + ": " + message;
-    return result;
-  };
+namespace {
 
-  std::vector<QuotedString> strings;
-  int closingLine = 0;
-  if (auto f = readStrings(text, strings, closingLine)) return fail(f->line, f->message);
-  if (strings.empty()) return fail(closingLine, "no values string (width height colours chars-per-pixel)");
+// The values string's "width height colours chars-per-pixel".
+struct XpmValues {
+  int width = 0, height = 0, colours = 0, charsPerPixel = 0;
+};
 
-  const QuotedString& values = strings[0];
-  auto words = splitWords(values.text);
+constexpr int largestSide = 4096, mostCharsPerPixel = 8;
+
+Fault readValues(const QuotedString& values, XpmValues& out) {
+  const auto words = splitWords(values.text);
   if (words.size() != 4 && words.size() != 6)
-    return fail(values.line, "values string must be \"width height colours chars-per-pixel\"");
+    return Failure{values.line, "values string must be \"width height colours chars-per-pixel\""};
   std::array<int, 4> v{};
-  for (int k = 0; k < 4; ++k) {
-    auto n = parseCount(words[k]);
-    if (!n) return fail(values.line, joined({"'", words[k], "' in the values string is not a number"}));
+  for (size_t k = 0; k < v.size(); ++k) {
+    const std::optional<int> n = parseCount(words[k]);
+    if (!n) return Failure{values.line, joined({"'", words[k], "' in the values string is not a number"})};
     v[k] = *n;
   }
-  const int width = v[0], height = v[1], colourCount = v[2], charsPerPixel = v[3];
-  if (width < 1 || height < 1) return fail(values.line, "width and height must be at least 1");
-  if (width > 4096 || height > 4096) return fail(values.line, "width and height must be at most 4096");
-  if (colourCount < 1) return fail(values.line, "at least one colour is needed");
-  if (charsPerPixel < 1 || charsPerPixel > 8) return fail(values.line, "characters per pixel must be 1 to 8");
+  out = {v[0], v[1], v[2], v[3]};
+  if (out.width < 1 || out.height < 1) return Failure{values.line, "width and height must be at least 1"};
+  if (out.width > largestSide || out.height > largestSide)
+    return Failure{values.line, "width and height must be at most 4096"};
+  if (out.colours < 1) return Failure{values.line, "at least one colour is needed"};
+  if (out.charsPerPixel < 1 || out.charsPerPixel > mostCharsPerPixel)
+    return Failure{values.line, "characters per pixel must be 1 to 8"};
+  return std::nullopt;
+}
 
-  const size_t expected = 1 + static_cast<size_t>(colourCount) + static_cast<size_t>(height);
-  if (strings.size() < 1 + static_cast<size_t>(colourCount))
-    return fail(closingLine, "the values string promises " + std::to_string(colourCount) + " colours, only " +
-                                 std::to_string(strings.size() - 1) + " given");
+// The 'c' value of a colour string's keys and values after the pixel key; a
+// value may be several words ("light grey"), running up to the next key.
+Fault readColourValue(const QuotedString& entry, std::string_view rest, std::optional<std::string>& colourValue) {
+  const auto parts = splitWords(rest);
+  for (size_t w = 0; w < parts.size();) {
+    if (!isColourKey(parts[w]))
+      return Failure{entry.line, joined({"'", parts[w], "' is not a colour key (c, m, s, g, g4)"})};
+    const std::string_view which = parts[w++];
+    std::string value;
+    while (w < parts.size() && !isColourKey(parts[w])) {
+      if (!value.empty()) value += ' ';
+      value += parts[w++];
+    }
+    if (value.empty()) return Failure{entry.line, "colour key '" + std::string(which) + "' has no value"};
+    if (which == "c") colourValue = value;
+  }
+  if (!colourValue) return Failure{entry.line, "colour string has no 'c' (colour) value"};
+  return std::nullopt;
+}
 
+Fault readColour(const QuotedString& entry, int charsPerPixel, std::map<std::string, uint8_t>& colourOfKey) {
+  if (entry.text.size() < static_cast<size_t>(charsPerPixel))
+    return Failure{entry.line, "colour string shorter than its " + std::to_string(charsPerPixel) + "-character key"};
+  const std::string key = entry.text.substr(0, charsPerPixel);
+  std::optional<std::string> colourValue;
+  if (Fault f = readColourValue(entry, std::string_view(entry.text).substr(charsPerPixel), colourValue)) return f;
+  std::string why;
+  const std::optional<int> index = paletteIndexOf(*colourValue, why);
+  if (!index) return Failure{entry.line, why};
+  if (!colourOfKey.emplace(key, static_cast<uint8_t>(*index)).second)
+    return Failure{entry.line, "pixel key '" + key + "' is defined twice"};
+  return std::nullopt;
+}
+
+Fault readRow(const QuotedString& row, int y, const XpmValues& v, const std::map<std::string, uint8_t>& colourOfKey,
+              IndexedImage& image) {
+  const size_t rowLength = static_cast<size_t>(v.width) * v.charsPerPixel;
+  if (row.text.size() != rowLength)
+    return Failure{row.line, "row " + std::to_string(y + 1) + " has " + std::to_string(row.text.size()) +
+                                 " characters, the width needs " + std::to_string(rowLength)};
+  for (int x = 0; x < v.width; ++x) {
+    const std::string key = row.text.substr(static_cast<size_t>(x) * v.charsPerPixel, v.charsPerPixel);
+    const auto found = colourOfKey.find(key);
+    if (found == colourOfKey.end())
+      return Failure{row.line, "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) +
+                                   " uses the undefined key '" + key + "'"};
+    image.indices[static_cast<size_t>(y) * v.width + x] = found->second;
+  }
+  return std::nullopt;
+}
+
+// The colours and the rows after the values string.
+Fault readImage(const std::vector<QuotedString>& strings, int closingLine, const XpmValues& v, IndexedImage& image) {
+  const size_t colourEnd = 1 + static_cast<size_t>(v.colours);
+  const size_t expected = colourEnd + static_cast<size_t>(v.height);
+  if (strings.size() < colourEnd)
+    return Failure{closingLine, "the values string promises " + std::to_string(v.colours) + " colours, only " +
+                                    std::to_string(strings.size() - 1) + " given"};
   std::map<std::string, uint8_t> colourOfKey;
-  for (int i = 0; i < colourCount; ++i) {
-    const QuotedString& entry = strings[1 + i];
-    if (entry.text.size() < static_cast<size_t>(charsPerPixel))
-      return fail(entry.line, "colour string shorter than its " + std::to_string(charsPerPixel) + "-character key");
-    std::string key = entry.text.substr(0, charsPerPixel);
-    auto parts = splitWords(std::string_view(entry.text).substr(charsPerPixel));
-    // A value may be several words ("light grey"); it runs up to the next key.
-    std::optional<std::string> colourValue;
-    for (size_t w = 0; w < parts.size();) {
-      if (!isColourKey(parts[w]))
-        return fail(entry.line, joined({"'", parts[w], "' is not a colour key (c, m, s, g, g4)"}));
-      const std::string_view which = parts[w++];
-      std::string value;
-      while (w < parts.size() && !isColourKey(parts[w])) {
-        if (!value.empty()) value += ' ';
-        value += parts[w++];
-      }
-      if (value.empty()) return fail(entry.line, "colour key '" + std::string(which) + "' has no value");
-      if (which == "c") colourValue = value;
-    }
-    if (!colourValue) return fail(entry.line, "colour string has no 'c' (colour) value");
-    std::string why;
-    auto index = paletteIndexOf(*colourValue, why);
-    if (!index) return fail(entry.line, why);
-    if (!colourOfKey.emplace(key, static_cast<uint8_t>(*index)).second)
-      return fail(entry.line, "pixel key '" + key + "' is defined twice");
-  }
-
+  for (size_t i = 1; i < colourEnd; ++i)
+    if (Fault f = readColour(strings[i], v.charsPerPixel, colourOfKey)) return f;
   if (strings.size() < expected)
-    return fail(closingLine, "the values string promises " + std::to_string(height) + " rows, only " +
-                                 std::to_string(strings.size() - 1 - colourCount) + " given");
+    return Failure{closingLine, "the values string promises " + std::to_string(v.height) + " rows, only " +
+                                    std::to_string(strings.size() - colourEnd) + " given"};
   if (strings.size() > expected)
-    return fail(strings[expected].line, "more rows than the height " + std::to_string(height));
+    return Failure{strings[expected].line, "more rows than the height " + std::to_string(v.height)};
+  image.width = v.width;
+  image.height = v.height;
+  image.indices.resize(static_cast<size_t>(v.width) * v.height);
+  for (int y = 0; y < v.height; ++y)
+    if (Fault f = readRow(strings[colourEnd + y], y, v, colourOfKey, image)) return f;
+  return std::nullopt;
+}
 
-  result.image.width = width;
-  result.image.height = height;
-  result.image.indices.resize(static_cast<size_t>(width) * height);
-  const size_t rowLength = static_cast<size_t>(width) * charsPerPixel;
-  for (int y = 0; y < height; ++y) {
-    const QuotedString& row = strings[1 + colourCount + y];
-    if (row.text.size() != rowLength)
-      return fail(row.line, "row " + std::to_string(y + 1) + " has " + std::to_string(row.text.size()) +
-                                " characters, the width needs " + std::to_string(rowLength));
-    for (int x = 0; x < width; ++x) {
-      auto found = colourOfKey.find(row.text.substr(static_cast<size_t>(x) * charsPerPixel, charsPerPixel));
-      if (found == colourOfKey.end())
-        return fail(row.line, "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) +
-                                  " uses the undefined key '" +
-                                  row.text.substr(static_cast<size_t>(x) * charsPerPixel, charsPerPixel) + "'");
-      result.image.indices[static_cast<size_t>(y) * width + x] = found->second;
-    }
+Fault readXpm(std::string_view text, XpmResult& result) {
+  std::vector<QuotedString> strings;
+  int closingLine = 0;
+  if (Fault f = readStrings(text, strings, closingLine)) return f;
+  if (strings.empty()) return Failure{closingLine, "no values string (width height colours chars-per-pixel)"};
+  XpmValues values;
+  if (Fault f = readValues(strings[0], values)) return f;
+  if (Fault f = readImage(strings, closingLine, values, result.image)) return f;
+  result.valuesLine = strings[0].line;
+  return std::nullopt;
+}
+
+}  // namespace
+
+XpmResult parseXpm(std::string_view text, const std::string& fileName) {
+  XpmResult result;
+  if (const Fault f = readXpm(text, result)) {
+    result = XpmResult{};
+    result.error = fileName + ":" + std::to_string(f->line) + ": " + f->message;
   }
-  result.valuesLine = values.line;
   return result;
 }
 
