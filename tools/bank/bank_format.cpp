@@ -463,79 +463,116 @@ std::string writeUncompressedBank(const std::vector<Group>& groups) {
   return out;
 }
 
-BankContents readBank(const std::string& fileName, std::string_view bytes, Diagnostics& problems) {
+namespace {
+
+// The bank file as readBank goes through it, line by line.
+struct BankReading {
+  const std::string& fileName;
+  std::string_view bytes;
+  Diagnostics& problems;
   BankContents bank;
-  auto report = [&](int line, std::string message) { problems.push_back({fileName, line, std::move(message)}); };
-  std::vector<Question> current;
+  std::vector<Question> current;  // the records since the last separator
   int lineNo = 0;
   size_t pos = 0;
-  while (pos < bytes.size()) {
-    ++lineNo;
-    // The game reads a line up to its CR and drops the CR and one LF after it.
-    const size_t cr = bytes.find('\r', pos);
-    std::string_view line;
-    if (cr == std::string_view::npos) {
-      line = bytes.substr(pos);
-      pos = bytes.size();
-      report(lineNo, "the last line does not end in CR LF");
-    } else {
-      line = bytes.substr(pos, cr - pos);
-      pos = cr + 1;
-      if (pos < bytes.size() && bytes[pos] == '\n')
-        ++pos;
-      else
-        report(lineNo, "CR without LF at the end of the line");
-    }
-    if (line == groupSeparator) {
-      Group g;
-      g.number = static_cast<int>(bank.groups.size()) + 1;
-      g.file = fileName;
-      g.line = lineNo;
-      g.questions = std::move(current);
-      current.clear();
-      if (g.number == maxGroups + 1) report(lineNo, "more than 7 group separators; the game keeps 7 groups at most");
-      bank.groups.push_back(std::move(g));
-      continue;
-    }
-    ++bank.recordCount;
-    Question q;
-    q.file = fileName;
-    q.line = lineNo;
-    if (line.empty()) {
-      report(lineNo, "empty line; a record needs its count byte and fields");
-      current.push_back(std::move(q));
-      continue;
-    }
-    const auto count = static_cast<uint8_t>(line[0]);
-    const std::vector<std::string_view> fields = splitFields(line);
-    if (count < minAnswers || count > maxAnswers) {
-      std::string msg = "count byte " + std::to_string(count) + " outside 2..4";
-      if (line.starts_with(groupSeparator)) msg += " (a group separator is exactly \"**\")";
-      report(lineNo, msg);
-    } else if (fields.size() != count + 1u) {
-      report(lineNo, "record has " + std::to_string(fields.size()) + " fields; its count byte " +
-                         std::to_string(count) + " needs " + std::to_string(count + 1));
-    }
-    for (size_t f = 0; f < fields.size(); ++f) {
-      std::string expanded = expandText(fields[f]);
-      bank.fieldBytes += fields[f].size();
-      bank.expandedFieldBytes += expanded.size();
-      encoding::Utf8Result utf8 = encoding::toUtf8(expanded);
-      if (!utf8.ok) {
-        const auto bad = static_cast<uint8_t>(expanded[utf8.badOffset]);
-        std::string what = bad == '\n' ? "LF byte" : "byte " + hexByte(bad);
-        report(lineNo, "field " + std::to_string(f + 1) + ": " + what + " is no text of the program's encoding (\"" +
-                           displayText(expanded) + "\")");
-      }
-      if (f == 0)
-        q.question = std::move(expanded);
-      else
-        q.answers.push_back(std::move(expanded));
-    }
-    current.push_back(std::move(q));
+
+  void report(std::string message) { problems.push_back({fileName, lineNo, std::move(message)}); }
+};
+
+// The next line: the game reads a line up to its CR and drops the CR and
+// one LF after it.
+std::string_view nextBankLine(BankReading& r) {
+  ++r.lineNo;
+  const size_t cr = r.bytes.find('\r', r.pos);
+  if (cr == std::string_view::npos) {
+    const std::string_view line = r.bytes.substr(r.pos);
+    r.pos = r.bytes.size();
+    r.report("the last line does not end in CR LF");
+    return line;
   }
-  bank.leftover = std::move(current);
-  return bank;
+  const std::string_view line = r.bytes.substr(r.pos, cr - r.pos);
+  r.pos = cr + 1;
+  if (r.pos < r.bytes.size() && r.bytes[r.pos] == '\n')
+    ++r.pos;
+  else
+    r.report("CR without LF at the end of the line");
+  return line;
+}
+
+void closeGroup(BankReading& r) {
+  Group g;
+  g.number = static_cast<int>(r.bank.groups.size()) + 1;
+  g.file = r.fileName;
+  g.line = r.lineNo;
+  g.questions = std::move(r.current);
+  r.current.clear();
+  if (g.number == maxGroups + 1) r.report("more than 7 group separators; the game keeps 7 groups at most");
+  r.bank.groups.push_back(std::move(g));
+}
+
+// The count byte against the answers it counts.
+void checkRecordShape(BankReading& r, std::string_view line, size_t fieldCount) {
+  const auto count = static_cast<uint8_t>(line[0]);
+  if (count < minAnswers || count > maxAnswers) {
+    std::string msg = "count byte " + std::to_string(count) + " outside 2..4";
+    if (line.starts_with(groupSeparator)) msg += " (a group separator is exactly \"**\")";
+    r.report(msg);
+  } else if (fieldCount != count + 1u) {
+    r.report("record has " + std::to_string(fieldCount) + " fields; its count byte " + std::to_string(count) +
+             " needs " + std::to_string(count + 1));
+  }
+}
+
+// A field's text with the dictionary's words put back, reported when it is
+// no text of the program's encoding.
+std::string expandedField(BankReading& r, std::string_view field, size_t number) {
+  std::string expanded = expandText(field);
+  r.bank.fieldBytes += field.size();
+  r.bank.expandedFieldBytes += expanded.size();
+  const encoding::Utf8Result utf8 = encoding::toUtf8(expanded);
+  if (!utf8.ok) {
+    const auto bad = static_cast<uint8_t>(expanded[utf8.badOffset]);
+    const std::string what = bad == '\n' ? "LF byte" : "byte " + hexByte(bad);
+    r.report("field " + std::to_string(number) + ": " + what + " is no text of the program's encoding (\"" +
+             displayText(expanded) + "\")");
+  }
+  return expanded;
+}
+
+void readRecord(BankReading& r, std::string_view line) {
+  ++r.bank.recordCount;
+  Question q;
+  q.file = r.fileName;
+  q.line = r.lineNo;
+  if (line.empty()) {
+    r.report("empty line; a record needs its count byte and fields");
+    r.current.push_back(std::move(q));
+    return;
+  }
+  const std::vector<std::string_view> fields = splitFields(line);
+  checkRecordShape(r, line, fields.size());
+  for (size_t f = 0; f < fields.size(); ++f) {
+    std::string expanded = expandedField(r, fields[f], f + 1);
+    if (f == 0)
+      q.question = std::move(expanded);
+    else
+      q.answers.push_back(std::move(expanded));
+  }
+  r.current.push_back(std::move(q));
+}
+
+}  // namespace
+
+BankContents readBank(const std::string& fileName, std::string_view bytes, Diagnostics& problems) {
+  BankReading r{fileName, bytes, problems, {}, {}};
+  while (r.pos < r.bytes.size()) {
+    const std::string_view line = nextBankLine(r);
+    if (line == groupSeparator)
+      closeGroup(r);
+    else
+      readRecord(r, line);
+  }
+  r.bank.leftover = std::move(r.current);
+  return std::move(r.bank);
 }
 
 Group parseSource(const std::string& fileName, std::string_view content, Diagnostics& problems) {
