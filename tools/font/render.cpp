@@ -78,14 +78,13 @@ int drawText(Canvas& canvas, const Font& font, std::string_view text, int x, int
   return pen;
 }
 
-Canvas renderPreview(const Font& font) {
-  const int gridScale = 4;
-  Canvas canvas(1300, 6000, colour::lightGrey);
-  drawGlyphGrid(canvas, font, 8, 8, gridScale);
+namespace {
 
-  // Beside the grid: the pointer, the rule and the wide letters' halves.
-  const int side = 8 + 24 + 16 * (cellWidth * gridScale + 1) + 24;
-  int y = 24;
+constexpr int gridScale = 4;
+constexpr int gridLeft = 8, gridTop = 8;
+
+// The pointer on three backgrounds, at natural size and enlarged.
+int drawPointerSamples(Canvas& canvas, const Font& font, int side, int y) {
   for (int scale : {1, 4}) {
     for (uint8_t bg : {colour::white, colour::lightGrey, colour::blue}) {
       const int w = 16 * scale, h = 16 * scale;
@@ -99,13 +98,21 @@ Canvas renderPreview(const Font& font) {
     }
     y += 16 * scale + 12;
   }
+  return y;
+}
+
+int drawRuleSamples(Canvas& canvas, const Font& font, int side, int y) {
   for (int scale : {1, 2}) {
     canvas.fillRect(side, y, 300 * scale, 15 * scale, colour::white);
     drawText(canvas, font, std::string(20, char(horizontalRule)), side, y, colour::black, colour::white, scale);
     y += 15 * scale + 8;
   }
-  // Each wide letter whole, then its left code alone (in red): capitals on
-  // one line, small letters on the next.
+  return y;
+}
+
+// Each wide letter whole, then its left code alone (in red): capitals on
+// one line, small letters on the next.
+int drawWideLetterSamples(Canvas& canvas, const Font& font, int side, int y) {
   for (int scale : {1, 2}) {
     for (std::string_view letters : {encoding::wideLetters.substr(0, 8), encoding::wideLetters.substr(8)}) {
       canvas.fillRect(side, y, 340 * scale, 15 * scale, colour::white);
@@ -120,32 +127,48 @@ Canvas renderPreview(const Font& font) {
     }
     y += 8;
   }
+  return y;
+}
 
-  // Fixed texts at their screen positions, then samples, at 1x and 2x.
-  y = std::max(y, 8 + 16 + 16 * (cellHeight * gridScale + 1)) + 16;
+// The button labels in their boxes (at natural size only, which keeps the
+// sheet within 4096 rows).
+int drawButtonLabels(Canvas& canvas, const Font& font, int y) {
+  constexpr int boxX = 20;
+  for (const ButtonLabel& label : buttonLabels) {
+    canvas.fillRect(0, y, 640, 15, colour::white);
+    canvas.fillRect(boxX, y, label.boxWidth, 15, colour::lightGrey);
+    canvas.fillRect(boxX + label.boxWidth - 1, y, 1, 15, colour::black);
+    drawText(canvas, font, label.bytes, boxX + buttonTextInset, y, colour::black, transparent);
+    y += 16;
+  }
+  return y;
+}
+
+// Fixed texts at their screen positions, then samples, at 1x and 2x.
+int drawFixedTexts(Canvas& canvas, const Font& font, int y) {
   for (int scale : {1, 2}) {
-    for (const ButtonLabel& label : buttonLabels) {
-      if (scale > 1) break;  // keeps the sheet within 4096 rows
-      const int boxX = 20;
-      canvas.fillRect(0, y, 640 * scale, 15 * scale, colour::white);
-      canvas.fillRect(boxX * scale, y, label.boxWidth * scale, 15 * scale, colour::lightGrey);
-      canvas.fillRect((boxX + label.boxWidth - 1) * scale, y, scale, 15 * scale, colour::black);
-      drawText(canvas, font, label.bytes, (boxX + buttonTextInset) * scale, y, colour::black, transparent, scale);
-      y += 16 * scale;
-    }
+    if (scale == 1) y = drawButtonLabels(canvas, font, y);
     for (const MeasuredText& text : placedTexts())
       y = drawPlaced(canvas, font, y, scale, text.bytes, text.x, text.maxEnd);
     for (std::string_view line : sampleLines) y = drawPlaced(canvas, font, y, scale, programBytes(line), 10, 640);
     y += 8;
   }
-  // The paragraph printer's lines of 61 and 60 bytes, with their width limits.
+  return y;
+}
+
+// The paragraph printer's lines of 61 and 60 bytes, with their width limits.
+int drawParagraphLines(Canvas& canvas, const Font& font, int y) {
   for (auto [chars, limit] : {std::pair{bankfile::questionLineChars, bankfile::questionLinePixels},
                               std::pair{bankfile::answerLineChars, bankfile::answerLinePixels}}) {
     for (const std::string& line : splitParagraphLines(programBytes(typicalParagraph), chars))
       y = drawPlaced(canvas, font, y, 1, line, 10, 10 + limit);
     y += 8;
   }
-  // Light text on the game's blue, as in the messages.
+  return y;
+}
+
+// Light text on the game's blue, as in the messages.
+int drawLightOnBlue(Canvas& canvas, const Font& font, int y) {
   for (int scale : {1, 2}) {
     canvas.fillRect(0, y, 640 * scale, 4 * 15 * scale, colour::blue);
     for (int i = 0; i < 4; ++i)
@@ -153,6 +176,25 @@ Canvas renderPreview(const Font& font) {
                colour::blue, scale);
     y += 4 * 15 * scale + 8;
   }
+  return y;
+}
+
+}  // namespace
+
+Canvas renderPreview(const Font& font) {
+  Canvas canvas(1300, 6000, colour::lightGrey);
+  drawGlyphGrid(canvas, font, gridLeft, gridTop, gridScale);
+  // Beside the grid: the pointer, the rule and the wide letters' halves.
+  const int side = gridLeft + 24 + 16 * (cellWidth * gridScale + 1) + 24;
+  int y = 24;
+  y = drawPointerSamples(canvas, font, side, y);
+  y = drawRuleSamples(canvas, font, side, y);
+  y = drawWideLetterSamples(canvas, font, side, y);
+  // Below the grid.
+  y = std::max(y, gridTop + 16 + 16 * (cellHeight * gridScale + 1)) + 16;
+  y = drawFixedTexts(canvas, font, y);
+  y = drawParagraphLines(canvas, font, y);
+  y = drawLightOnBlue(canvas, font, y);
   canvas.height = std::min(canvas.height, y + 8);
   canvas.pixels.resize(static_cast<size_t>(canvas.width) * canvas.height);
   return canvas;
