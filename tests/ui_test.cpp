@@ -28,11 +28,6 @@ TEST(Text, OpaqueFillsTheCellTransparentLeavesIt) {
   const Screen before = f.screen();
   ui::drawText(f.screen(), f.kit, ui::textTransparent, std::string(1, blank), 200, 100, 0, 4);
   EXPECT_EQ(f.screen().pixels, before.pixels);
-  // Mode 1 draws like 0.
-  Screen a = f.screen(), b = f.screen();
-  ui::drawText(a, f.kit, 0, "KVIZ", 10, 10, 14, 4);
-  ui::drawText(b, f.kit, 1, "KVIZ", 10, 10, 14, 4);
-  EXPECT_EQ(a.pixels, b.pixels);
 }
 
 TEST(Text, PenAdvancesByTheWidthTableAndTheLaterCellWins) {

@@ -267,7 +267,7 @@ void askQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
                    colour::lightGrey);
   display::drawBox(s, l.panelLeft, l.panelTop + meterTop, l.panelLeft + 616, l.panelTop + meterBottom, colour::yellow);
   kit.textLineY = l.panelTop + 25;
-  ui::drawText(s, kit, 1, std::string(texts::questionNumber.bytes) + std::to_string(g.questionNumber),
+  ui::drawText(s, kit, ui::textOpaque, std::string(texts::questionNumber.bytes) + std::to_string(g.questionNumber),
                texts::questionNumber.x, kit.textLineY, colour::yellow, colour::red);
   showQuestion(d, kit, quiz, record);
   kit.meterTicks = 0;

@@ -49,7 +49,7 @@ void installFont(Kit& kit, const FontImage& image, int height) {
   kit.fontHeight = height;
 }
 
-int drawText(Screen& screen, const Kit& kit, int mode, std::string_view text, int x, int y, int fg, int bg,
+int drawText(Screen& screen, const Kit& kit, TextMode mode, std::string_view text, int x, int y, int fg, int bg,
              int advance) {
   int pen = static_cast<int16_t>(x);
   if (!kit.activeFont) return pen;
