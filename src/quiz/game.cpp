@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quiz/bank.h"
+#include "quiz/panel_layout.h"
 #include "quiz/selection.h"
 #include "quiz/summary.h"
 #include "ui/buttons.h"
@@ -30,12 +31,7 @@ struct CounterField {
 constexpr CounterField correctField{569, 122, 589, 139, 571, 124};
 constexpr CounterField missField{569, 224, 589, 241, 571, 226};
 constexpr CounterField timeField{564, 296, 593, 313, 567, 298};
-// The verdict line on the white stripe, the paragraphs below it.
-constexpr int verdictDrop = 150, lossDrop = 172;
-constexpr int lossLineChars = 59;
-// The time meter under the panel.
-constexpr int meterTop = 410, meterBottom = 422;
-constexpr int meterStep = 15;
+using namespace panel;
 constexpr int meterRedAfter = 30;  // seconds; the last ten are drawn red
 // The misses that cost the first opanak and both.
 constexpr int firstOpanakMisses = 3, bothOpanciMisses = 6;
@@ -263,10 +259,11 @@ void askQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   for (int id = answerA; id <= g.lastAnswerButton; ++id) ui::drawButton(d, kit, id, ui::labelActive, colour::lightGrey);
   ui::drawButton(d, kit, next, ui::labelActive, colour::lightGrey);
   ui::drawButton(d, kit, breakOff, ui::labelActive, colour::lightGrey);
-  display::fillBox(s, l.panelLeft - 4, l.panelTop + meterTop, l.panelLeft + 621, l.panelTop + meterBottom,
-                   colour::lightGrey);
-  display::drawBox(s, l.panelLeft, l.panelTop + meterTop, l.panelLeft + 616, l.panelTop + meterBottom, colour::yellow);
-  kit.textLineY = l.panelTop + 25;
+  display::fillBox(s, l.panelLeft + meterClearLeft, l.panelTop + meterTop, l.panelLeft + meterClearRight,
+                   l.panelTop + meterBottom, colour::lightGrey);
+  display::drawBox(s, l.panelLeft, l.panelTop + meterTop, l.panelLeft + meterFrameRight, l.panelTop + meterBottom,
+                   colour::yellow);
+  kit.textLineY = l.panelTop + headingDrop;
   ui::drawText(s, kit, ui::textOpaque, std::string(texts::questionNumber.bytes) + std::to_string(g.questionNumber),
                texts::questionNumber.x, kit.textLineY, colour::yellow, colour::red);
   showQuestion(d, kit, quiz, record);
@@ -279,12 +276,12 @@ void askQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
 
 void drawStripes(Device& d, Kit& kit) {
   const Layout& l = kit.layout;
-  const int left = l.panelLeft + 6, right = l.panelLeft + 506, top = l.panelTop;
-  display::fillBox(d.screen, left, top + 6, right, top + 136, colour::red);
-  display::fillBox(d.screen, left, top + 136, right, top + 266, colour::blue);
-  display::fillBox(d.screen, left, top + 266, right, top + 396, colour::white);
-  kit.buttonBox.w = 500;
-  kit.buttonBox.h = 130;
+  const int left = l.panelLeft + stripeInset, right = l.panelLeft + stripeRight, top = l.panelTop;
+  display::fillBox(d.screen, left, top + redStripeTop, right, top + blueStripeTop, colour::red);
+  display::fillBox(d.screen, left, top + blueStripeTop, right, top + whiteStripeTop, colour::blue);
+  display::fillBox(d.screen, left, top + whiteStripeTop, right, top + stripesBottom, colour::white);
+  kit.buttonBox.w = right - left;
+  kit.buttonBox.h = stripeHeight;
 }
 
 void showQuestion(Device& d, Kit& kit, Quiz& quiz, std::string_view record) {
@@ -294,17 +291,18 @@ void showQuestion(Device& d, Kit& kit, Quiz& quiz, std::string_view record) {
   const int j = platform::randomIndex(d, 2, n);
   std::swap(q.fields[j], q.fields[2]);
   quiz.correctSlot = j;
-  kit.textLineY = l.panelTop + 50;
-  ui::printParagraph(d, kit, l.panelLeft + 15, q.fields[1], bankfile::questionLineChars, colour::yellow, colour::red);
+  kit.textLineY = l.panelTop + questionDrop;
+  ui::printParagraph(d, kit, l.panelLeft + questionIndent, q.fields[1], bankfile::questionLineChars, colour::yellow,
+                     colour::red);
   quiz.answerTextEnd.fill(0);
   for (int k = 1; k <= n; ++k) {
-    kit.textLineY = l.answerRowTop[k] + 7;
-    ui::printParagraph(d, kit, l.panelLeft + 45, q.fields[k + 1], bankfile::answerLineChars, colour::white,
+    kit.textLineY = l.answerRowTop[k] + answerTextDrop;
+    ui::printParagraph(d, kit, l.panelLeft + answerIndent, q.fields[k + 1], bankfile::answerLineChars, colour::white,
                        colour::blue);
     int widest = 0;
     for (const std::string& line : splitParagraphLines(q.fields[k + 1], bankfile::answerLineChars))
       widest = std::max(widest, ui::textWidth(kit.fontImage, line));
-    quiz.answerTextEnd[k] = l.panelLeft + 45 + widest;
+    quiz.answerTextEnd[k] = l.panelLeft + answerIndent + widest;
   }
 }
 
@@ -317,7 +315,7 @@ void meterTick(Device& d, Kit& kit) {
   int x2 = x1 + meterStep + 1;
   const int y1 = l.panelTop + meterTop + 1, y2 = l.panelTop + meterBottom - 1;
   ++kit.meterTicks;
-  if (kit.meterTicks == meterSeconds) x2 = l.panelLeft + 615;
+  if (kit.meterTicks == meterSeconds) x2 = l.panelLeft + meterLastSegmentEnd;
   const int barColour = kit.meterTicks > meterRedAfter ? colour::lightRed : colour::yellow;
   ui::hidePointer(d, kit);
   kit.meterRedrawn = meterDrawing;
@@ -344,8 +342,11 @@ void playGame(Device& d, Kit& kit, Quiz& quiz) {
     quiz.opanakPicture = d.pictureBuffer.bytes;
   if (quiz.opanakPicture) {
     d.pictureBuffer.bytes = *quiz.opanakPicture;
-    display::putImage(d.screen, 534, 15, d.pictureBuffer);
-    display::putImage(d.screen, 534, 73, d.pictureBuffer);
+    for (int box : {firstOpanak, secondOpanak}) {
+      ui::lookupButton(kit, box);
+      display::putImage(d.screen, kit.buttonBox.x + opanakPictureInset, kit.buttonBox.y + opanakPictureInset,
+                        d.pictureBuffer);
+    }
   }
   drawSideColumn(d, kit);
   GameState g;

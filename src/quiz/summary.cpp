@@ -1,5 +1,6 @@
 #include "quiz/summary.h"
 
+#include "quiz/panel_layout.h"
 #include "ui/buttons.h"
 #include "texts/screen_texts.h"
 #include "ui/events.h"
@@ -10,6 +11,11 @@ namespace kvz::quiz {
 namespace {
 
 constexpr int pointsPerAnswer = 5, pointsPerOpanak = 5;
+
+// The summary's rows on the red stripe, from the panel's top, and its
+// columns from the panel's left: the counts, then the points.
+constexpr int correctRow = 70, opanciRow = 90, unspentRow = 110, totalRow = 140;
+constexpr int countColumn = 200, unspentColumn = 192, pointsColumn = 370;
 
 int roundHalfToEven(int numerator, int denominator) {
   int q = numerator / denominator, rem = numerator % denominator;
@@ -34,8 +40,9 @@ Score computeScore(int correct, int missCount, int opanciLeft, int timeUsed) {
 void showSummary(Device& d, Kit& kit, Quiz& quiz, const GameState& game) {
   const Layout& l = kit.layout;
   const Score s = computeScore(quiz.gameScore, game.missCount, game.opanciLeft, game.timeUsed);
-  kit.textLineY = l.answerRowTop[1] + 172;
-  ui::printParagraph(d, kit, l.panelLeft + 45, texts::gameOver, 59, colour::red, colour::white);
+  kit.textLineY = l.answerRowTop[1] + panel::lossDrop;
+  ui::printParagraph(d, kit, l.panelLeft + panel::answerIndent, texts::gameOver, panel::lossLineChars, colour::red,
+                     colour::white);
   ui::drawButton(d, kit, ui::button::next, ui::labelInactive, colour::lightGrey);
   ui::drawButton(d, kit, ui::button::breakOff, ui::labelInactive, colour::lightGrey);
   ui::drawButton(d, kit, ui::button::barefoot, ui::labelActive, colour::lightGrey);
@@ -45,23 +52,27 @@ void showSummary(Device& d, Kit& kit, Quiz& quiz, const GameState& game) {
     ui::drawText(sc, kit, ui::textOpaque, t, x, y, fg, bg);
   };
   // Over the barefoot button's label, where it was drawn.
-  const int labelX = l.panelLeft + 45 + texts::buttonTextInset, labelY = l.panelTop + 350 + texts::buttonTextDrop;
+  ui::lookupButton(kit, ui::button::barefoot);
+  const int labelX = kit.buttonBox.x + texts::buttonTextInset, labelY = kit.buttonBox.y + texts::buttonTextDrop;
   text(std::string(texts::barefootWipeBlanks, ' '), labelX, labelY, colour::black, colour::lightGrey);
   text(texts::finished.bytes, labelX, labelY, colour::black, colour::lightGrey);
   const int top = l.panelTop;
   auto label = [&](const texts::PlacedText& t, int row) { text(t.bytes, t.x, top + row, colour::yellow, colour::red); };
-  label(texts::correctCount, 70);
-  label(texts::opanciCount, 90);
-  label(texts::unspentTime, 110);
-  text(ui::twoCharacterForm(quiz.gameScore), l.panelLeft + 200, top + 70, colour::yellow, colour::red);
-  text(ui::twoCharacterForm(game.opanciLeft), l.panelLeft + 200, top + 90, colour::yellow, colour::red);
-  text(ui::threeCharacterForm(s.unspent), l.panelLeft + 192, top + 110, colour::yellow, colour::red);
-  for (int row : {70, 90, 110}) label(texts::points, row);
-  text(ui::threeCharacterForm(s.correctPoints), l.panelLeft + 370, top + 70, colour::yellow, colour::red);
-  text(ui::threeCharacterForm(s.opanciPoints), l.panelLeft + 370, top + 90, colour::yellow, colour::red);
-  text(ui::threeCharacterForm(s.timePoints), l.panelLeft + 370, top + 110, colour::yellow, colour::red);
-  text(ui::threeCharacterForm(s.total), l.panelLeft + 370, top + 140, colour::white, colour::blue);
-  text(texts::total.bytes, texts::total.x, top + 140, colour::white, colour::blue);
+  label(texts::correctCount, correctRow);
+  label(texts::opanciCount, opanciRow);
+  label(texts::unspentTime, unspentRow);
+  auto number = [&](const std::string& n, int column, int row) {
+    text(n, l.panelLeft + column, top + row, colour::yellow, colour::red);
+  };
+  number(ui::twoCharacterForm(quiz.gameScore), countColumn, correctRow);
+  number(ui::twoCharacterForm(game.opanciLeft), countColumn, opanciRow);
+  number(ui::threeCharacterForm(s.unspent), unspentColumn, unspentRow);
+  for (int row : {correctRow, opanciRow, unspentRow}) label(texts::points, row);
+  number(ui::threeCharacterForm(s.correctPoints), pointsColumn, correctRow);
+  number(ui::threeCharacterForm(s.opanciPoints), pointsColumn, opanciRow);
+  number(ui::threeCharacterForm(s.timePoints), pointsColumn, unspentRow);
+  text(ui::threeCharacterForm(s.total), l.panelLeft + pointsColumn, top + totalRow, colour::white, colour::blue);
+  text(texts::total.bytes, texts::total.x, top + totalRow, colour::white, colour::blue);
   quiz.gameScore = s.total;
   ui::showPointer(d, kit);
 }
