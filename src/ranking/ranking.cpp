@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "texts/text_mode_texts.h"
+
 namespace kvz::ranking {
 
 std::string encodeRankingLine(std::string_view entry) {
@@ -97,7 +99,7 @@ std::string saveFailure(const std::string& error) {
   const size_t colon = error.find(": ");
   const std::string step = error.substr(0, colon);
   const std::string reason = colon == std::string::npos ? std::string() : error.substr(colon + 2);
-  return std::string("Greska prilikom upisa fajla ") + rankingFileName + " (" + step + "): " + reason;
+  return texts::listNotWrittenLine(rankingFileName, step, reason);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/program.h"
 #include "ui/buttons.h"
 #include "texts/screen_texts.h"
+#include "texts/text_mode_texts.h"
 #include "ui/events.h"
 #include "ui/font.h"
 
@@ -56,9 +57,7 @@ std::string saveAtTheEnd(Program& p, const platform::LockWait& waitForLock = {})
 // failed save of the list.
 void reportListTrouble(Program& p, const std::string& saveError) {
   if (!p.ranking.damagedListKeptAs.empty())
-    platform::printText(p.device, std::string("Fajl ") + rankingFileName +
-                                      " nije mogao da se procita; sacuvan je kao " + p.ranking.damagedListKeptAs +
-                                      "\n");
+    platform::printText(p.device, texts::damagedListKeptLine(rankingFileName, p.ranking.damagedListKeptAs) + "\n");
   if (!saveError.empty()) platform::printText(p.device, saveError + "\n");
 }
 

@@ -6,19 +6,18 @@
 #include "quiz/game.h"
 #include "quiz/selection.h"
 #include "shell/program.h"
+#include "texts/text_mode_texts.h"
 #include "ui/font.h"
 
 namespace kvz::shell {
 namespace {
-
-const std::string loadFailureMessage = "Greska prilikom ucitavanja fajla ";
 
 void fatal(Program& p, const std::string& message) { platform::printText(p.device, "\n" + message + "\n"); }
 
 // The load failure path once the display is in graphics mode.
 bool loadFailureInGraphics(Program& p) {
   platform::setTextMode(p.device);
-  fatal(p, loadFailureMessage + p.shell.currentFileName);
+  fatal(p, texts::loadFailedLine(p.shell.currentFileName));
   return false;
 }
 
@@ -32,7 +31,7 @@ bool startUp(Program& p) {
     const std::optional<uintmax_t> length = platform::dataFileLength(d.dataDirectory, name);
     const bool isBank = s.currentFileName == "PITANJA.DAT";
     if (!length || (isBank && *length != expectedBankLength)) {
-      fatal(p, loadFailureMessage + s.currentFileName);
+      fatal(p, texts::loadFailedLine(s.currentFileName));
       return false;
     }
   }
@@ -45,13 +44,13 @@ bool startUp(Program& p) {
   s.currentFileName = "C14.FNT";
   const auto font = platform::readDataFile(d.dataDirectory, s.currentFileName);
   if (!font || font->size() < fontFileBytes) {
-    fatal(p, loadFailureMessage + s.currentFileName);
+    fatal(p, texts::loadFailedLine(s.currentFileName));
     return false;
   }
   std::copy_n(font->begin(), fontFileBytes, p.kit.fontImage.begin());
 
   if (!platform::setGraphicsMode(d)) {
-    fatal(p, "Samo VGA!");
+    fatal(p, std::string(texts::onlyVga));
     return false;
   }
   ranking::loadRanking(p.ranking, d.dataDirectory);
