@@ -655,12 +655,15 @@ def interrupted(display, args, work, name, interrupt):
 
 
 def display_lost(args, work):
-    """The X server going away in a game takes the window-close path."""
-    own = open_display()
-    try:
-        interrupted(own, args, work, "display lost in a game", lambda g: own.server.kill())
-    finally:
-        own.server.wait(10)
+    """The X server going away in a game, or with a name half typed, takes
+    the window-close path."""
+    for walk in (lambda own: interrupted(own, args, work, "display lost in a game", lambda g: own.server.kill()),
+                 lambda own: half_typed_name(own, args, work, "display lost", lambda g: own.server.kill())):
+        own = open_display()
+        try:
+            walk(own)
+        finally:
+            own.server.wait(10)
 
 
 def main():
