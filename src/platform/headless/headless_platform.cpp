@@ -24,7 +24,7 @@ int64_t realTimeMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-HeadlessPlatform::HeadlessPlatform(Script script) : script_(std::move(script)) { lastWaitPoint_ = realTimeMs(); }
+HeadlessPlatform::HeadlessPlatform(Script script) : script_(std::move(script)) {}
 
 HeadlessPlatform::~HeadlessPlatform() {
   if (soundLog_) std::fclose(soundLog_);
@@ -39,7 +39,8 @@ void HeadlessPlatform::writeText(std::string_view bytes) {
 }
 
 void HeadlessPlatform::waitPoint(const Screen& screen, int64_t /*wakeByMs*/) {
-  lastWaitPoint_ = realTimeMs();
+  // Only this thread writes it; the watchdog's signal handler reads it.
+  waitPoints_.store(waitPoints_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   if (waitLeftMs_ > 0) {
     const int64_t step = std::min<int64_t>(10, waitLeftMs_);
     virtualMs_ += step;

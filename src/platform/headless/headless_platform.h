@@ -41,8 +41,9 @@ class HeadlessPlatform final : public Platform {
 
   // Commands not yet run when the program ended.
   size_t commandsLeft() const { return script_.commands.size() - next_; }
-  // Real-time moment of the last wait point, for the hang watchdog.
-  const std::atomic<int64_t>& lastWaitPointRealMs() const { return lastWaitPoint_; }
+  // Wait points reached so far, for the hang watchdog: counted, not timed,
+  // so that a wait point costs no clock reading.
+  const std::atomic<uint64_t>& waitPointsReached() const { return waitPoints_; }
   // Real-time moment the script's last command was done, 0 before.
   const std::atomic<int64_t>& scriptDoneRealMs() const { return scriptDone_; }
 
@@ -62,7 +63,7 @@ class HeadlessPlatform final : public Platform {
   int64_t motionX_ = 0, motionY_ = 0;  // saturated, however much is moved unread
   int buttons_ = 0;
   FILE* soundLog_ = nullptr;
-  std::atomic<int64_t> lastWaitPoint_{0};
+  std::atomic<uint64_t> waitPoints_{0};
   std::atomic<int64_t> scriptDone_{0};
   std::function<void()> idleHandler_;
   std::function<void(std::string_view)> textSink_;

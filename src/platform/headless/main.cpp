@@ -22,11 +22,21 @@ constexpr suseconds_t hangCheckUs = 200000;
 // The signal handler's only way to the platform it watches.
 const kvz::headless::HeadlessPlatform* watched = nullptr;
 
+// The count of wait points as last seen, and when it last moved; only the
+// handler touches them.
+uint64_t seenWaitPoints = 0;
+int64_t waitPointsMovedMs = 0;
+
 void checkForHang(int) {
   using namespace kvz::headless;
   const int64_t now = realTimeMs(), done = watched->scriptDoneRealMs();
+  const uint64_t reached = watched->waitPointsReached();
+  if (reached != seenWaitPoints) {
+    seenWaitPoints = reached;
+    waitPointsMovedMs = now;
+  }
   std::string_view hang;
-  if (now - watched->lastWaitPointRealMs() > hangLimitMs)
+  if (now - waitPointsMovedMs > hangLimitMs)
     hang = "kvizotek-headless: no wait point for 30 seconds; the program hangs\n";
   else if (done != 0 && now - done > hangLimitMs)
     hang = "kvizotek-headless: not ended 30 seconds after the script's last command; the program hangs\n";
@@ -63,6 +73,7 @@ int main(int argc, char** argv) {
   // A timer's signal looks every 200 ms: a thread waiting beside the
   // program cost a short run more than the whole game's drawing.
   watched = &platform;
+  waitPointsMovedMs = realTimeMs();
   struct sigaction action {};
   action.sa_handler = checkForHang;
   action.sa_flags = SA_RESTART;
