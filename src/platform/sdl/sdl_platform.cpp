@@ -240,8 +240,11 @@ void SdlPlatform::fitWindowToDesktop() {
 }
 
 void SdlPlatform::pumpEvents() {
+  // One look at the display, then the queue drained without another:
+  // SDL_PollEvent would ask the X server again for every event.
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (e.type == SDL_MOUSEMOTION) {
       motionSinceFrame_ = true;
       freshInput_ = true;
