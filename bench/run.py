@@ -10,7 +10,11 @@ kvz_floor_plain) and Xvfb and xdotool for the real-window figures.
 Every figure of the game is measured beside a minimal program that does the
 same job and nothing else, in the same run on the same display, and the
 table gives both and their ratio: the machine's speed cancels out of the
-ratio. Peak memory is each process's own VmHWM.
+ratio. Peak memory is each process's own VmHWM. Every figure is taken
+several times (fresh processes, or slices of one wait); the table gives the
+median and, in brackets, the lowest and highest, and the ratio is the
+median of the ratios of runs taken side by side. A figure whose runs reach
+past its target says so under the table.
 """
 import os
 import platform
@@ -28,6 +32,12 @@ WIDTH, HEIGHT = 640, 480
 IDLE_SECONDS = 10
 RUNS = 7
 FIRST_FRAME_RUNS = 15  # start-up is short and the machine's load varies
+IDLE_SLICES = 5        # an idle wait is measured in this many slices
+POINTER_ROUNDS = 5
+# The large desktop: the game full screen on it, its picture scaled by 2.25
+# and centred.
+LARGE_WIDTH, LARGE_HEIGHT = 1920, 1080
+LARGE_SCALE = 2.25
 
 # Places on the game's screen (and what lies there).
 MENU_GAME = (68, 25)        # the new-game button
@@ -147,11 +157,16 @@ class Running:
         raise RuntimeError("no frame was presented")
 
     def idle(self, seconds):
-        """Share of a core and wake-ups a second while left alone."""
-        cpu, woken, t0 = cpu_seconds(self.pid), wakeups(self.pid), time.monotonic()
-        time.sleep(seconds)
-        elapsed = time.monotonic() - t0
-        return (cpu_seconds(self.pid) - cpu) / elapsed * 100, (wakeups(self.pid) - woken) / elapsed
+        """Share of a core and wake-ups a second while left alone, for each
+        of IDLE_SLICES slices of the wait."""
+        shares, rates = [], []
+        for _ in range(IDLE_SLICES):
+            cpu, woken, t0 = cpu_seconds(self.pid), wakeups(self.pid), time.monotonic()
+            time.sleep(seconds / IDLE_SLICES)
+            elapsed = time.monotonic() - t0
+            shares.append((cpu_seconds(self.pid) - cpu) / elapsed * 100)
+            rates.append((wakeups(self.pid) - woken) / elapsed)
+        return shares, rates
 
     def end(self):
         self.process.terminate()
@@ -169,7 +184,7 @@ def first_frame_ms(programs, xvfb, commands, windowed):
             first = run.first_frame()
             run.end()
             spent.append((first - run.started) * 1000)
-    return [statistics.median(spent) for spent in times]
+    return times
 
 
 def settle(xvfb):
@@ -180,27 +195,34 @@ def settle(xvfb):
         time.sleep(0.2)
 
 
-def press_latency_ms(run, xvfb, in_game):
+def on_display(point, scale=1, width=WIDTH):
+    """Where a place of the game's picture lies on a display of the given
+    width, the picture scaled and centred."""
+    return int((width - WIDTH * scale) / 2 + point[0] * scale), int(point[1] * scale)
+
+
+def press_latency_ms(run, xvfb, in_game, scale=1, width=WIDTH):
     """A press a few milliseconds after a pointer frame: how long it waits
-    in the program before its frame is presented."""
+    in the program before its frame is presented, for each press."""
+    menu_list, list_exit = on_display(MENU_LIST, scale, width), on_display(LIST_EXIT, scale, width)
     waits = []
     for _ in range(RUNS):
         time.sleep(0.3)
         mark = time.monotonic()
         # The move presents a pointer frame; the press follows within the frame interval.
-        xvfb.xdotool("mousemove", *MENU_LIST, "sleep", "0.004", "mousedown", 1)
+        xvfb.xdotool("mousemove", *menu_list, "sleep", "0.004", "mousedown", 1)
         time.sleep(0.3)
         xvfb.xdotool("mouseup", 1)
         time.sleep(0.8)
         if in_game:  # the list screen opened: back to the menu
-            xvfb.xdotool("mousemove", *LIST_EXIT, "click", 1)
+            xvfb.xdotool("mousemove", *list_exit, "click", 1)
             time.sleep(0.8)
         pressed = [w for t, _, w in run.frames() if t > mark and w >= 0]
         if pressed:
             waits.append(pressed[0] / 1000)
     if not waits:
         raise RuntimeError("no press was presented")
-    return statistics.median(waits)
+    return waits
 
 
 def pointer_frames(run, xvfb, moves=150):
@@ -223,9 +245,10 @@ def pointer_frames(run, xvfb, moves=150):
     return cpu / len(sent) * 1e6, server / len(sent) * 1e6, statistics.median(p for _, p, _ in sent)
 
 
-def pointer_frame_rounds(programs, xvfb, commands, rounds=3):
+def pointer_frame_rounds(programs, xvfb, commands, rounds=POINTER_ROUNDS):
     """pointer_frames for each command, a fresh process each round and the
-    commands taken in turns; the median of each figure over the rounds."""
+    commands taken in turns: for each command, each figure's list over the
+    rounds, and the processes' peak memory."""
     results = [[] for _ in commands]
     for _ in range(rounds):
         for command, figures in zip(commands, results):
@@ -233,9 +256,9 @@ def pointer_frame_rounds(programs, xvfb, commands, rounds=3):
             run.first_frame()
             time.sleep(1)
             settle(xvfb)
-            figures.append(pointer_frames(run, xvfb))
+            figures.append(pointer_frames(run, xvfb) + (peak_memory_kib(run.pid) / 1024,))
             run.end()
-    return [tuple(statistics.median(f[i] for f in figures) for i in range(3)) for figures in results]
+    return [tuple([f[i] for f in figures] for i in range(4)) for figures in results]
 
 
 def sound_then_idle(run, xvfb, seconds):
@@ -275,33 +298,46 @@ def runner_game(build, programs, runs=20):
                    stdout=subprocess.DEVNULL)
 
     def cpu_ms(command):
-        times = []
-        for _ in range(runs):
-            if os.path.exists(os.path.join(data, "lista.dat")):
-                os.remove(os.path.join(data, "lista.dat"))
-            child = subprocess.Popen(command, cwd=data)
-            _, status, usage = os.wait4(child.pid, 0)
-            if os.waitstatus_to_exitcode(status) != 0:
-                raise RuntimeError(f"{command[0]} ended with status {os.waitstatus_to_exitcode(status)}")
-            times.append((usage.ru_utime + usage.ru_stime) * 1000)
-        return statistics.median(times)
+        if os.path.exists(os.path.join(data, "lista.dat")):
+            os.remove(os.path.join(data, "lista.dat"))
+        child = subprocess.Popen(command, cwd=data)
+        _, status, usage = os.wait4(child.pid, 0)
+        if os.waitstatus_to_exitcode(status) != 0:
+            raise RuntimeError(f"{command[0]} ended with status {os.waitstatus_to_exitcode(status)}")
+        return (usage.ru_utime + usage.ru_stime) * 1000
 
-    game = cpu_ms([os.path.join(build, "kvizotek-headless"), "game.script"])
-    floor = cpu_ms([os.path.join(build, "bench", "kvz_floor_plain"), "--exit"])
+    # Taken in turns, so that a slower spell of the machine falls on both.
+    game, floor = [], []
+    for _ in range(runs):
+        game.append(cpu_ms([os.path.join(build, "kvizotek-headless"), "game.script"]))
+        floor.append(cpu_ms([os.path.join(build, "bench", "kvz_floor_plain"), "--exit"]))
     return game, floor, data
 
 
-def runner_memory(build, data):
+def runner_memory(build, data, runs=3):
     """VmHWM of the runner once the whole game is played (held in the
-    closing screen by a long wait), and of a process that only waits."""
+    closing screen by a long wait), and of a process that only waits; a
+    list of each."""
+    games, floors = [], []
+    for _ in range(runs):
+        game, floor = runner_memory_once(build, data)
+        games.append(game / 1024)
+        floors.append(floor / 1024)
+    return games, floors
+
+
+def runner_memory_once(build, data):
     with open(os.path.join(data, "game.script")) as f:
         script = f.read()
     # The last key ends the closing screen; instead, stay there.
-    script = script[:script.rstrip("\n").rfind("\n") + 1] + "shot reached.png\nwait 86400000\n"
+    # (many days of virtual time: a wait point costs the runner little).
+    script = script[:script.rstrip("\n").rfind("\n") + 1] + "shot reached.png\n" + "wait 86400000\n" * 1000
     with open(os.path.join(data, "held.script"), "w") as f:
         f.write(script)
     if os.path.exists(os.path.join(data, "lista.dat")):
         os.remove(os.path.join(data, "lista.dat"))
+    if os.path.exists(os.path.join(data, "reached.png")):
+        os.remove(os.path.join(data, "reached.png"))
     runner = subprocess.Popen([os.path.join(build, "kvizotek-headless"), "held.script"], cwd=data,
                               stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 30
@@ -319,25 +355,98 @@ def runner_memory(build, data):
     return game, floor
 
 
-def ratio(game, floor):
-    return f"{game / floor:.2f}×" if floor > 0 else "–"
+def spread(values, digits, unit):
+    """The median and, when the runs differ, the lowest and highest."""
+    low, mid, high = min(values), statistics.median(values), max(values)
+    text = f"{mid:.{digits}f} {unit}".rstrip()
+    if f"{low:.{digits}f}" != f"{high:.{digits}f}":
+        text += f" ({low:.{digits}f}–{high:.{digits}f})"
+    return text
+
+
+def ratios(game, floor):
+    """The ratios of runs taken side by side, or of every run to the floor's
+    median when the two were not paired."""
+    if len(game) == len(floor):
+        return [g / f for g, f in zip(game, floor) if f > 0]
+    middle = statistics.median(floor)
+    return [g / middle for g in game] if middle > 0 else []
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+        self.unsteady = []
+
+    def row(self, figure, game, floor, unit, target="", digits=1, limit=None, ratio_limit=None):
+        """game and floor are lists of runs; limit is the target for the
+        game's figure itself, ratio_limit for its ratio to the floor's."""
+        r = ratios(game, floor) if floor else []
+        ratio = ""
+        if r:
+            ratio = f"{statistics.median(r):.2f}×"
+            if f"{min(r):.2f}" != f"{max(r):.2f}":
+                ratio += f" ({min(r):.2f}–{max(r):.2f})"
+        self.rows.append((figure, spread(game, digits, unit), spread(floor, digits, unit) if floor else "", ratio,
+                          target))
+        if limit is not None and max(game) > limit >= statistics.median(game):
+            self.unsteady.append(f"{figure}: the median meets {target}, but runs reach {max(game):.{digits}f} {unit}")
+        if ratio_limit is not None and r and max(r) > ratio_limit >= statistics.median(r):
+            self.unsteady.append(f"{figure}: the median ratio meets {target}, but runs reach {max(r):.2f}×")
+
+    def text_row(self, figure, game, floor, ratio="", target=""):
+        self.rows.append((figure, game, floor, ratio, target))
+
+    def print(self):
+        print("| figure | KVIZOTEK | minimal program | ratio | target |")
+        print("|---|---|---|---|---|")
+        for r in self.rows:
+            print("| " + " | ".join(r) + " |")
+        if self.unsteady:
+            print()
+            print("Figures that vary more between runs than their target allows:")
+            for line in self.unsteady:
+                print(f"- {line}")
+
+
+def large_desktop(programs, table):
+    """The game full screen on a 1920x1080 desktop, beside the minimal
+    program full screen on the same desktop."""
+    xvfb = Display(LARGE_WIDTH, LARGE_HEIGHT)
+    where = f"full screen on {LARGE_WIDTH}×{LARGE_HEIGHT}"
+    try:
+        game_ms, floor_ms = first_frame_ms(programs, xvfb, (programs.game(), programs.floor()), False)
+        table.row(f"first frame (start to title screen), {where}", game_ms, floor_ms, "ms", "≤ 1.2×", 0,
+                  ratio_limit=1.2)
+        presses = []
+        for command, in_game in ((programs.game(), True), (programs.floor(), False)):
+            run = Running(programs, xvfb, command)
+            run.first_frame()
+            time.sleep(1)
+            settle(xvfb)
+            presses.append(press_latency_ms(run, xvfb, in_game, LARGE_SCALE, LARGE_WIDTH))
+            run.end()
+        table.row(f"a press just after a pointer frame, to its frame, {where}", presses[0], presses[1], "ms", "", 2)
+        game_frame, floor_frame = pointer_frame_rounds(programs, xvfb, (programs.game(), programs.floor()))
+        table.row(f"processor per pointer frame, program, {where}", game_frame[0], floor_frame[0], "µs", "", 0)
+        table.row(f"processor per pointer frame, X server, {where}", game_frame[1], floor_frame[1], "µs", "", 0)
+    finally:
+        xvfb.close()
 
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     work = tempfile.mkdtemp(prefix="kvizotek-bench-")
     programs = Programs(build, work)
-    rows = []
-
-    def row(figure, game, floor, unit, target, digits=1):
-        rows.append((figure, f"{game:.{digits}f} {unit}", f"{floor:.{digits}f} {unit}", ratio(game, floor), target))
+    table = Table()
+    row = table.row
 
     try:
         xvfb = Display(WIDTH, HEIGHT)
         try:
             for windowed, how in ((False, "full screen"), (True, "in a window")):
                 game_ms, floor_ms = first_frame_ms(programs, xvfb, (programs.game(), programs.floor()), windowed)
-                row(f"first frame (start to title screen), {how}", game_ms, floor_ms, "ms", "≤ 100 ms", 0)
+                row(f"first frame (start to title screen), {how}", game_ms, floor_ms, "ms", "≤ 100 ms", 0, limit=100)
 
             game = Running(programs, xvfb, programs.game())
             floor = Running(programs, xvfb, programs.floor())
@@ -348,15 +457,14 @@ def main():
             # left alone, neither draws, so they do not disturb each other.
             game_cpu, game_woken = game.idle(IDLE_SECONDS)
             floor_cpu, floor_woken = floor.idle(IDLE_SECONDS)
-            row(f"idle in the menu, {IDLE_SECONDS} s: processor", game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2)
+            row(f"idle in the menu, {IDLE_SECONDS} s: processor", game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2,
+                limit=1)
             row(f"idle in the menu, {IDLE_SECONDS} s: wake-ups", game_woken, floor_woken, "a second", "none", 1)
-            floor_memory = peak_memory_kib(floor.pid)
             floor.end()
             settle(xvfb)
             xvfb.xdotool("mousemove", *MENU_GAME, "click", 1)
             time.sleep(1)
             game_cpu, game_woken = game.idle(IDLE_SECONDS)
-            game_memory = peak_memory_kib(game.pid)
             game.end()
             ticking = Running(programs, xvfb, programs.floor("--tick"))
             ticking.first_frame()
@@ -364,10 +472,9 @@ def main():
             floor_cpu, floor_woken = ticking.idle(IDLE_SECONDS)
             ticking.end()
             row(f"idle in an answer wait (the meter's second), {IDLE_SECONDS} s: processor",
-                game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2)
+                game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2, limit=1)
             row(f"idle in an answer wait, {IDLE_SECONDS} s: wake-ups", game_woken, floor_woken, "a second",
                 "about 2", 1)
-            row("peak memory (VmHWM), SDL game", game_memory / 1024, floor_memory / 1024, "MiB", "")
 
             game = Running(programs, xvfb, programs.game())
             game.first_frame()
@@ -382,13 +489,15 @@ def main():
             floor.end()
             game_frame, floor_frame, whole_frame = pointer_frame_rounds(
                 programs, xvfb, (programs.game(), programs.floor(), programs.floor("--whole")))
-            row("a press just after a pointer frame, to its frame", game_press, floor_press, "ms", "≤ 2 ms", 2)
-            rows.append(("pixels converted and sent per pointer frame", f"{game_frame[2]:.0f}",
-                         f"{floor_frame[2]:.0f}", ratio(game_frame[2], floor_frame[2]), ""))
-            row("processor per pointer frame, program", game_frame[0], floor_frame[0], "µs", "≤ 1.3×", 0)
+            row("peak memory (VmHWM), SDL game", game_frame[3], floor_frame[3], "MiB", "")
+            row("a press just after a pointer frame, to its frame", game_press, floor_press, "ms", "≤ 2 ms", 2,
+                limit=2)
+            row("pixels converted and sent per pointer frame", game_frame[2], floor_frame[2], "", "", 0)
+            row("processor per pointer frame, program", game_frame[0], floor_frame[0], "µs", "≤ 1.1×", 0,
+                ratio_limit=1.1)
             row("processor per pointer frame, X server", game_frame[1], floor_frame[1], "µs", "", 0)
-            rows.append(("processor per pointer frame, program, when every frame sends the whole picture",
-                         "", f"{whole_frame[0]:.0f} µs", "", ""))
+            table.text_row("processor per pointer frame, program, when every frame sends the whole picture",
+                           "", spread(whole_frame[0], 0, "µs"))
 
             game = Running(programs, xvfb, programs.game())
             game.first_frame()
@@ -400,24 +509,22 @@ def main():
             time.sleep(2)
             _, paused_woken = floor.idle(5)
             floor.end()
-            rows.append(("wake-ups a second in a wait after a sound has ended",
-                         f"{game_woken:.1f} (sound device {'open' if still_open else 'closed'})",
-                         f"{paused_woken:.1f} (sound device paused)", ratio(game_woken, paused_woken), "none"))
+            table.text_row("wake-ups a second in a wait after a sound has ended",
+                           f"{spread(game_woken, 1, '')} (sound device {'open' if still_open else 'closed'})",
+                           f"{spread(paused_woken, 1, '')} (sound device paused)", "", "none")
         finally:
             xvfb.close()
+        large_desktop(programs, table)
         game_cpu, floor_cpu, data = runner_game(build, programs)
         row("CPU for a whole scripted game (20 questions answered, the summary, a name in the list), runner",
-            game_cpu, floor_cpu, "ms", "≤ 100 ms")
+            game_cpu, floor_cpu, "ms", "≤ 2.5×", ratio_limit=2.5)
         game_memory, floor_memory = runner_memory(build, data)
-        row("peak memory (VmHWM), runner", game_memory / 1024, floor_memory / 1024, "MiB", "")
+        row("peak memory (VmHWM), runner", game_memory, floor_memory, "MiB", "")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print(f"Machine: {machine()}")
     print()
-    print("| figure | KVIZOTEK | minimal program | ratio | target |")
-    print("|---|---|---|---|---|")
-    for r in rows:
-        print("| " + " | ".join(r) + " |")
+    table.print()
     return 0
 
 
