@@ -162,13 +162,13 @@ TEST(Buttons, HitTestIsStrictOnAllFourEdgesAndTakesTheLowestId) {
     return ui::findButtonAtPointer(f.kit, first, last);
   };
   // Button 2: x 117..174, y 14..36.
-  EXPECT_EQ(at(117, 20, 1, 4), 5);
+  EXPECT_EQ(at(117, 20, 1, 4), ui::button::none);
   EXPECT_EQ(at(118, 20, 1, 4), 2);
-  EXPECT_EQ(at(174, 20, 1, 4), 5);
+  EXPECT_EQ(at(174, 20, 1, 4), ui::button::none);
   EXPECT_EQ(at(173, 20, 1, 4), 2);
-  EXPECT_EQ(at(140, 14, 1, 4), 5);
+  EXPECT_EQ(at(140, 14, 1, 4), ui::button::none);
   EXPECT_EQ(at(140, 15, 1, 4), 2);
-  EXPECT_EQ(at(140, 36, 1, 4), 5);
+  EXPECT_EQ(at(140, 36, 1, 4), ui::button::none);
   EXPECT_EQ(at(140, 35, 1, 4), 2);
   // Button 1 lies inside the strip 101: the lower id wins.
   EXPECT_EQ(at(50, 20, 1, 101), 1);

@@ -70,7 +70,6 @@ void drawSideColumn(Device& d, Kit& kit) {
 // the rest of a double click on the next button, not a choice.
 constexpr int64_t doubleClickMs = 300;
 
-constexpr int noButton = barefoot;
 // The barefoot button and the summary's end are the one way on: Enter or
 // Space press it wherever the pointer is.
 constexpr ui::ButtonKey barefootKeys[] = {{ui::enterKey, barefoot}, {' ', barefoot}};
@@ -80,14 +79,14 @@ constexpr int nextOrBreakOff[] = {next, breakOff};
 // the Latin keys the encoding puts them on) and the digits 1 to 4.
 int answerButtonForKey(const std::string& token) {
   static constexpr std::string_view keys[] = {"Aa1", "Bb2", "Vv3", "Gg4"};
-  if (token.size() != 1) return noButton;
+  if (token.size() != 1) return ui::button::none;
   for (int k = 0; k < 4; ++k)
     if (keys[k].find(token[0]) != std::string_view::npos) return answerA + k;
-  return noButton;
+  return ui::button::none;
 }
 
 // The answer whose row lies under the pointer, from its button to the end
-// of its text; noButton when none.
+// of its text; ui::button::none when there is none.
 int answerRowAtPointer(Kit& kit, const Quiz& quiz, const GameState& g) {
   for (int id = answerA; id <= g.lastAnswerButton; ++id) {
     ui::lookupButton(kit, id);
@@ -95,7 +94,7 @@ int answerRowAtPointer(Kit& kit, const Quiz& quiz, const GameState& g) {
     const int end = quiz.answerTextEnd[id - answerA + 1];
     if (b.x < kit.pointerX && kit.pointerX < end && b.y < kit.pointerY && kit.pointerY < b.y + b.h) return id;
   }
-  return noButton;
+  return ui::button::none;
 }
 
 bool isDoubleClickRest(Device& d, const GameState& g) {
@@ -121,14 +120,14 @@ void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
     }
     if (e.isAction()) {
       g.chosenButton = ui::findButtonAtPointer(kit, answerA, breakOff);
-      if (g.chosenButton == noButton) g.chosenButton = answerRowAtPointer(kit, quiz, g);
+      if (g.chosenButton == ui::button::none) g.chosenButton = answerRowAtPointer(kit, quiz, g);
     } else {
       g.chosenButton = answerButtonForKey(e.text());
-      if (g.chosenButton == noButton) continue;
+      if (g.chosenButton == ui::button::none) continue;
     }
     if (g.lastAnswerButton < g.chosenButton && g.chosenButton < next) {
       g.questionOutcome = Outcome::none;
-    } else if (g.chosenButton == barefoot) {
+    } else if (g.chosenButton == ui::button::none) {
       g.questionOutcome = Outcome::none;
     } else if (g.chosenButton == breakOff) {
       ui::showButtonPressed(d, kit, breakOff);
@@ -218,7 +217,7 @@ int waitForNextOrBreakOff(Device& d, Kit& kit) {
     if (e.kind == ui::Event::Kind::key && e.key == " ") return next;
     if (!e.isAction()) continue;
     const int id = ui::findButtonAtPointer(kit, next, breakOff);
-    if (id <= breakOff) return id;
+    if (id != ui::button::none) return id;
   }
 }
 

@@ -29,7 +29,7 @@ struct GameState {
   int timeUsed = 0;
   bool summaryShown = false;
   int lastAnswerButton = ui::button::answerA + 1;
-  int chosenButton = ui::button::barefoot;
+  int chosenButton = ui::button::none;
   QuestionOutcome questionOutcome = QuestionOutcome::none;
   // When the press on the next button that brought the question up was
   // released; -1 before the first.

@@ -96,7 +96,7 @@ void showTitleAndRunMenu(Program& p) {
   static constexpr ui::ButtonKey menuKeys[] = {{'1', menuQuiz}, {'2', menuList}, {'3', menuAbout}, {'4', menuEnd}};
   while (!p.shell.quitRequested) {
     const ui::Event e = ui::readEvent(d, kit, menuButtons);
-    if (const int id = ui::buttonForKey(e, menuKeys))
+    if (const int id = ui::buttonForKey(e, menuKeys); id != ui::button::none)
       handleMenuChoice(p, id);
     else if (e.isAction())
       handleMenuChoice(p);
@@ -107,7 +107,7 @@ void showTitleAndRunMenu(Program& p) {
 void handleMenuChoice(Program& p) { handleMenuChoice(p, ui::findButtonAtPointer(p.kit, menuQuiz, menuEnd)); }
 
 void handleMenuChoice(Program& p, int id) {
-  if (id > menuEnd) return;
+  if (id == ui::button::none) return;
   ui::showButtonPressed(p.device, p.kit, id);
   drawOthersInactive(p, id);
   if (id == menuEnd) {

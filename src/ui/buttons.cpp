@@ -136,10 +136,10 @@ int buttonForKey(const Event& e, std::span<const ButtonKey> keys) {
   char pressed = 0;
   if (e.kind == Event::Kind::enter) pressed = enterKey;
   if (e.kind == Event::Kind::key && e.key.size() == 1) pressed = e.key[0];
-  if (pressed == 0) return 0;
+  if (pressed == 0) return button::none;
   for (const ButtonKey& k : keys)
     if (k.key == pressed) return k.id;
-  return 0;
+  return button::none;
 }
 
 int waitForButton(Device& d, Kit& kit, int firstId, int lastId, std::span<const ButtonKey> keys) {
@@ -147,10 +147,10 @@ int waitForButton(Device& d, Kit& kit, int firstId, int lastId, std::span<const 
   for (int id = firstId; id <= lastId; ++id) tabStops.push_back(id);
   for (;;) {
     const Event e = readEvent(d, kit, tabStops);
-    if (const int id = buttonForKey(e, keys)) return id;
+    if (const int id = buttonForKey(e, keys); id != button::none) return id;
     if (!e.isAction()) continue;
     const int id = findButtonAtPointer(kit, firstId, lastId);
-    if (id <= lastId) return id;
+    if (id != button::none) return id;
   }
 }
 
@@ -160,7 +160,7 @@ int findButtonAtPointer(Kit& kit, int firstId, int lastId) {
     const ButtonBox& b = kit.buttonBox;
     if (b.x < kit.pointerX && kit.pointerX < b.x + b.w && b.y < kit.pointerY && kit.pointerY < b.y + b.h) return id;
   }
-  return lastId + 1;
+  return button::none;
 }
 
 }  // namespace kvz::ui

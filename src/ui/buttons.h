@@ -14,6 +14,8 @@ namespace kvz::ui {
 // raised boxes, 200 and up panels; ranges of ids are searched in order.
 namespace button {
 enum Id : int {
+  // No button: what a search that finds none returns; no button has it.
+  none = 0,
   // The menu.
   menuQuiz = 1,   // KVIZOTEK: a game
   menuList = 2,   // LISTA: the ranking
@@ -63,7 +65,7 @@ void showButtonPressed(Device& d, Kit& kit, int id);
 // pointer after a tick.
 void waitForRelease(Device& d, Kit& kit);
 // The first id of firstId..lastId whose box strictly contains the pointer,
-// lastId + 1 when none does.
+// button::none when none does.
 int findButtonAtPointer(Kit& kit, int firstId, int lastId);
 // A key that presses a button wherever the pointer is: the key's byte, or
 // enterKey for Enter.
@@ -73,7 +75,7 @@ struct ButtonKey {
 };
 inline constexpr char enterKey = '\r';
 struct Event;
-// The button a key of keys presses, 0 when the event is none of them.
+// The button a key of keys presses, button::none when the event is none of them.
 int buttonForKey(const Event& e, std::span<const ButtonKey> keys);
 // Reads events until a click or Enter finds one of firstId..lastId under the
 // pointer, or one of keys is pressed, and returns its id; the button is not
