@@ -101,6 +101,36 @@ bool isDoubleClickRest(Device& d, const GameState& g) {
   return g.nextReleasedMs >= 0 && d.platform.monotonicMs() - g.nextReleasedMs < doubleClickMs;
 }
 
+// The button an event in the answer phase chooses: the one under the pointer
+// for a click or Enter (an answer's text counts as its button), the answer
+// of an answer key; ui::button::none for anything else.
+int chosenByEvent(Kit& kit, const Quiz& quiz, const GameState& g, const ui::Event& e) {
+  if (!e.isAction()) return answerButtonForKey(e.text());
+  const int id = ui::findButtonAtPointer(kit, answerA, breakOff);
+  return id != ui::button::none ? id : answerRowAtPointer(kit, quiz, g);
+}
+
+// Carries out the choice of g.chosenButton: a shown answer, the next button
+// (a skip) or the break-off; anything else (an answer button not shown)
+// leaves the question open.
+Outcome takeChoice(Device& d, Kit& kit, Quiz& quiz, const GameState& g) {
+  const int id = g.chosenButton;
+  if (id == breakOff) {
+    ui::showButtonPressed(d, kit, breakOff);
+    quiz.gameScore = 0;
+    return Outcome::brokenOff;
+  }
+  if (id == next) {
+    ui::showButtonPressed(d, kit, next);
+    return Outcome::skipped;
+  }
+  if (id < answerA || id > g.lastAnswerButton) return Outcome::none;
+  ui::showButtonPressed(d, kit, id);
+  for (int other = answerA; other <= g.lastAnswerButton; ++other)
+    if (other != id) ui::drawButton(d, kit, other, ui::labelInactive, colour::lightGrey);
+  return Outcome::answered;
+}
+
 // Waits in the answer phase until the question is answered, skipped, broken
 // off or its time runs out.
 void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
@@ -118,30 +148,8 @@ void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
       ui::waitForRelease(d, kit);
       continue;
     }
-    if (e.isAction()) {
-      g.chosenButton = ui::findButtonAtPointer(kit, answerA, breakOff);
-      if (g.chosenButton == ui::button::none) g.chosenButton = answerRowAtPointer(kit, quiz, g);
-    } else {
-      g.chosenButton = answerButtonForKey(e.text());
-      if (g.chosenButton == ui::button::none) continue;
-    }
-    if (g.lastAnswerButton < g.chosenButton && g.chosenButton < next) {
-      g.questionOutcome = Outcome::none;
-    } else if (g.chosenButton == ui::button::none) {
-      g.questionOutcome = Outcome::none;
-    } else if (g.chosenButton == breakOff) {
-      ui::showButtonPressed(d, kit, breakOff);
-      g.questionOutcome = Outcome::brokenOff;
-      quiz.gameScore = 0;
-    } else if (g.chosenButton == next) {
-      g.questionOutcome = Outcome::skipped;
-      ui::showButtonPressed(d, kit, next);
-    } else {
-      g.questionOutcome = Outcome::answered;
-      ui::showButtonPressed(d, kit, g.chosenButton);
-      for (int id = answerA; id <= g.lastAnswerButton; ++id)
-        if (id != g.chosenButton) ui::drawButton(d, kit, id, ui::labelInactive, colour::lightGrey);
-    }
+    g.chosenButton = chosenByEvent(kit, quiz, g, e);
+    g.questionOutcome = takeChoice(d, kit, quiz, g);
     if (g.questionOutcome != Outcome::none) {
       platform::disableSecondTick(d);
       return;
@@ -149,8 +157,8 @@ void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
   }
 }
 
-// The verdict line for the outcome, counting the answer as right or missed.
-std::string judgeAnswer(Quiz& quiz, GameState& g) {
+// Counts the answer as right or missed and gives the outcome's verdict line.
+std::string scoreAnswer(Quiz& quiz, GameState& g) {
   const std::string correctLine =
       std::string(texts::correctAnswerIs) + std::string(texts::answerLetters[quiz.correctSlot - 2]);
   if (g.questionOutcome == Outcome::answered && g.chosenButton == answerA - 2 + quiz.correctSlot) {
@@ -229,7 +237,7 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
     kit.meterTicks = 0;
     return AfterQuestion::leave;
   }
-  showVerdict(d, kit, quiz, g, judgeAnswer(quiz, g));
+  showVerdict(d, kit, quiz, g, scoreAnswer(quiz, g));
   kit.meterTicks = 0;
   if (g.questionOutcome == Outcome::timeUp) g.questionOutcome = Outcome::skipped;
   if (g.questionOutcome == Outcome::skipped) {
