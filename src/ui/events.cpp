@@ -96,49 +96,71 @@ std::string Event::text() const {
   return key;
 }
 
+namespace {
+
+// One pass of the reader's loop: what this pass brought, as a key's bytes or
+// the stand-ins for a click and the time running out; "" for nothing. The
+// pointer follows the mouse, and is drawn again after a tick drew the meter.
+std::string readerPass(Device& d, Kit& kit) {
+  platform::waitPoint(d);
+  std::string result;
+  TypedKey typed = platform::pollTypedKey(d);
+  if (typed.source != TypedKey::Source::paste) result = std::move(typed.bytes);
+  if (kit.meterRedrawn == meterPointerPending) {
+    kit.meterRedrawn = meterIdle;
+    drawPointer(d, kit);
+  }
+  int dx = 0, dy = 0;
+  readMouseMotion(d, kit, dx, dy);
+  kit.pointerWantX = kit.pointerX + dx;
+  kit.pointerWantY = kit.pointerY + dy;
+  if (kit.pointerWantX != kit.pointerX || kit.pointerWantY != kit.pointerY) drawPointer(d, kit);
+  if (readMouseButtons(d, kit) == leftButtonDown) result = pckeys::ordinary(clickMark);
+  if (kit.meterTicks == meterSeconds) {
+    platform::disableSecondTick(d);
+    result = pckeys::ordinary(timeUpMark);
+  }
+  return result;
+}
+
+// One byte: a click, Enter, the time up, Tab (to the next tab stop) or a key.
+Event ordinaryKeyEvent(Device& d, Kit& kit, TabStops tabStops, const std::string& result) {
+  const auto k = static_cast<uint8_t>(result.back());
+  // A click counts only while the button is still down.
+  if (k == clickMark && readMouseButtons(d, kit) == leftButtonDown) return {Event::Kind::mis, {}};
+  if (k == pckeys::enter) return {Event::Kind::enter, {}};
+  if (k == timeUpMark) return {Event::Kind::vreme, {}};
+  if (k == pckeys::tab && !tabStops.empty()) moveToTabStop(d, kit, tabStops, true);
+  return {Event::Kind::key, result};
+}
+
+// 0 and a scan code: Shift+Tab (to the previous tab stop), an arrow moving
+// the pointer, or a key the reader has no use for.
+Event extendedKeyEvent(Device& d, Kit& kit, TabStops tabStops, const std::string& result) {
+  const auto k = static_cast<uint8_t>(result.back());
+  if (k == pckeys::scanBackTab) {
+    if (!tabStops.empty()) moveToTabStop(d, kit, tabStops, false);
+    return {Event::Kind::key, result};
+  }
+  switch (k) {
+    case pckeys::scanLeft: kit.pointerWantX -= arrowStep; break;
+    case pckeys::scanRight: kit.pointerWantX += arrowStep; break;
+    case pckeys::scanUp: kit.pointerWantY -= arrowStep; break;
+    case pckeys::scanDown: kit.pointerWantY += arrowStep; break;
+    default: return {Event::Kind::jok, {}};
+  }
+  drawPointer(d, kit);
+  return {Event::Kind::key, result};
+}
+
+}  // namespace
+
 Event readEvent(Device& d, Kit& kit, TabStops tabStops) {
   std::string result;
   discardWaitingKeys(d);
-  while (result.empty()) {
-    platform::waitPoint(d);
-    TypedKey typed = platform::pollTypedKey(d);
-    if (typed.source != TypedKey::Source::paste) result = std::move(typed.bytes);
-    if (kit.meterRedrawn == meterPointerPending) {
-      kit.meterRedrawn = meterIdle;
-      drawPointer(d, kit);
-    }
-    int dx = 0, dy = 0;
-    readMouseMotion(d, kit, dx, dy);
-    kit.pointerWantX = kit.pointerX + dx;
-    kit.pointerWantY = kit.pointerY + dy;
-    if (kit.pointerWantX != kit.pointerX || kit.pointerWantY != kit.pointerY) drawPointer(d, kit);
-    if (readMouseButtons(d, kit) == leftButtonDown) result = pckeys::ordinary(clickMark);
-    if (kit.meterTicks == meterSeconds) {
-      platform::disableSecondTick(d);
-      result = pckeys::ordinary(timeUpMark);
-    }
-  }
-  const auto k = static_cast<uint8_t>(result.back());
-  if (result.size() == 1) {
-    // A click counts only while the button is still down.
-    if (k == clickMark && readMouseButtons(d, kit) == leftButtonDown) return {Event::Kind::mis, {}};
-    if (k == pckeys::enter) return {Event::Kind::enter, {}};
-    if (k == timeUpMark) return {Event::Kind::vreme, {}};
-    if (k == pckeys::tab && !tabStops.empty()) moveToTabStop(d, kit, tabStops, true);
-  } else if (result.size() == 2) {
-    if (k == pckeys::scanBackTab) {
-      if (!tabStops.empty()) moveToTabStop(d, kit, tabStops, false);
-      return {Event::Kind::key, result};
-    }
-    switch (k) {
-      case pckeys::scanLeft: kit.pointerWantX -= arrowStep; break;
-      case pckeys::scanRight: kit.pointerWantX += arrowStep; break;
-      case pckeys::scanUp: kit.pointerWantY -= arrowStep; break;
-      case pckeys::scanDown: kit.pointerWantY += arrowStep; break;
-      default: return {Event::Kind::jok, {}};
-    }
-    drawPointer(d, kit);
-  }
+  while (result.empty()) result = readerPass(d, kit);
+  if (result.size() == 1) return ordinaryKeyEvent(d, kit, tabStops, result);
+  if (result.size() == 2) return extendedKeyEvent(d, kit, tabStops, result);
   return {Event::Kind::key, result};
 }
 
