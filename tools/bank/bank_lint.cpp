@@ -142,34 +142,56 @@ bool isPunctuation(char32_t c) { return c == U',' || c == U'.' || c == U';' || c
 
 constexpr std::u32string_view ellipsis = U"...";
 
-void reportSpacing(const Question& q, size_t field, Diagnostics& problems) {
-  const std::string& bytes = fieldText(q, field);
-  const std::u32string text = charactersOf(bytes);
-  std::set<std::string> faults;  // each kind of fault once per text
+using Faults = std::set<std::string>;  // each kind of fault once per text
+
+// Whether the characters at i and after it are part of an ellipsis.
+bool withinEllipsis(const std::u32string& text, size_t i) {
+  return text.compare(i, ellipsis.size(), ellipsis) == 0 ||
+         (i > 0 && text.compare(i - 1, ellipsis.size(), ellipsis) == 0) ||
+         (i >= 2 && text.compare(i - 2, ellipsis.size(), ellipsis) == 0);
+}
+
+// Blanks and punctuation at the character i and the one after it.
+void findPairFaults(const std::u32string& text, size_t i, Faults& faults) {
+  const char32_t c = text[i];
+  const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+  if (c == U' ' && next == U' ') faults.insert("has two blanks in a row");
+  if (c == U' ' && isPunctuation(next)) faults.insert("has a blank before '" + utf8Of({&next, 1}) + "'");
+  if ((c == U',' || c == U';') && isLetter(next)) faults.insert("has no blank after '" + utf8Of({&c, 1}) + "'");
+  if (isPunctuation(c) && isPunctuation(next) && !withinEllipsis(text, i))
+    faults.insert("has doubled punctuation '" + utf8Of(text.substr(i, 2)) + "'");
+}
+
+// A quotation mark at i: opening or closing by turns, with no blank inside.
+void findQuoteFaults(const std::u32string& text, size_t i, bool& insideQuotes, Faults& faults) {
+  if (text[i] != U'"') return;
+  const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+  insideQuotes = !insideQuotes;
+  if (insideQuotes && next == U' ') faults.insert("has a blank after an opening quotation mark");
+  if (!insideQuotes && i > 0 && text[i - 1] == U' ') faults.insert("has a blank before a closing quotation mark");
+}
+
+// How the text begins and ends; a question ends in a question mark.
+void findEndFaults(const std::u32string& text, size_t field, Faults& faults) {
   if (!text.empty() && text.front() == U' ') faults.insert("starts with a blank");
   if (!text.empty() && text.back() == U' ') faults.insert("ends with a blank");
-  bool insideQuotes = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
-    if (c == U' ' && next == U' ') faults.insert("has two blanks in a row");
-    if (c == U' ' && isPunctuation(next)) faults.insert("has a blank before '" + utf8Of({&next, 1}) + "'");
-    if ((c == U',' || c == U';') && isLetter(next)) faults.insert("has no blank after '" + utf8Of({&c, 1}) + "'");
-    if (isPunctuation(c) && isPunctuation(next) && text.compare(i, ellipsis.size(), ellipsis) != 0 &&
-        (i == 0 || text.compare(i - 1, ellipsis.size(), ellipsis) != 0) &&
-        (i < 2 || text.compare(i - 2, ellipsis.size(), ellipsis) != 0))
-      faults.insert("has doubled punctuation '" + utf8Of(text.substr(i, 2)) + "'");
-    if (c == U'"') {
-      insideQuotes = !insideQuotes;
-      if (insideQuotes && next == U' ') faults.insert("has a blank after an opening quotation mark");
-      if (!insideQuotes && i > 0 && text[i - 1] == U' ') faults.insert("has a blank before a closing quotation mark");
-    }
-  }
   if (!text.empty() && (text.back() == U',' || text.back() == U';' || text.back() == U':'))
     faults.insert("ends in '" + utf8Of(text.substr(text.size() - 1)) + "'");
   if (field == 0) {
     const bool endsInQuestionMark = text.ends_with(U"?") || text.ends_with(U"?\"");
     if (!endsInQuestionMark) faults.insert("does not end in a question mark");
+  }
+}
+
+void reportSpacing(const Question& q, size_t field, Diagnostics& problems) {
+  const std::string& bytes = fieldText(q, field);
+  const std::u32string text = charactersOf(bytes);
+  Faults faults;
+  findEndFaults(text, field, faults);
+  bool insideQuotes = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    findPairFaults(text, i, faults);
+    findQuoteFaults(text, i, insideQuotes, faults);
   }
   for (const std::string& fault : faults)
     problems.push_back({q.file, fieldLine(q, field), fieldName(field) + " " + quotedField(bytes) + " " + fault});
