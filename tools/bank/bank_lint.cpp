@@ -347,7 +347,9 @@ void lintNearDuplicates(const Group& group, Diagnostics& problems) {
   }
 }
 
-void lintSpoilers(std::span<const Group* const> groups, bool unreviewedFails, Diagnostics& problems) {
+namespace {
+
+std::vector<SpoilerView> spoilerViews(std::span<const Group* const> groups) {
   std::vector<SpoilerView> views;
   for (const Group* g : groups)
     for (const Question& q : g->questions)
@@ -357,65 +359,86 @@ void lintSpoilers(std::span<const Group* const> groups, bool unreviewedFails, Di
         std::count_if(views.begin(), views.end(), [&](const SpoilerView& o) { return names(v.answer, o.all); });
     v.distinctive = naming > 0 && static_cast<size_t>(naming) <= distinctiveMaxQuestions;
   }
-  std::set<const ReviewMark*> used;
-  auto report = [&](const Question& at, std::string message) {
-    Diagnostic d{at.file, at.line, std::move(message)};
-    d.warning = !unreviewedFails;
-    problems.push_back(std::move(d));
-  };
-  auto hint = [](const Question& other) {
-    return "; rewrite one of them, or mark the pair reviewed with \"= " + displayText(other.answers.front()) +
-           " | <why it may stay>\" under this question";
-  };
-  for (size_t j = 1; j < views.size(); ++j) {
-    for (size_t i = 0; i < j; ++i) {
-      const SpoilerView& a = views[i];
-      const SpoilerView& b = views[j];
-      // The pair is reported where the answer stands: b names a's answer, or
-      // a names b's.
-      const SpoilerView* giver = nullptr;
-      const SpoilerView* spoiled = nullptr;
-      if (a.distinctive && names(a.answer, b.text)) {
-        giver = &b;
-        spoiled = &a;
-      } else if (b.distinctive && names(b.answer, a.text)) {
-        giver = &a;
-        spoiled = &b;
-      }
-      // Years and dates are wrong choices of many questions; only names
-      // swapped between two records tie them together.
-      const bool swapped = !giver && a.distinctive && b.distinctive && a.named && b.named && names(a.answer, b.wrong) &&
-                           names(b.answer, a.wrong);
-      if (!giver && !swapped) continue;
-      const Question& qa = *a.question;
-      const Question& qb = *b.question;
-      const ReviewMark* mark = markFor(qa, qb);
-      if (!mark) mark = markFor(qb, qa);
-      if (mark) {
-        used.insert(mark);
-        continue;
-      }
-      if (giver) {
-        const Question& at = *giver->question;
-        const Question& other = *spoiled->question;
-        report(at, "question " + quotedField(at.question) + " names " + quotedField(other.answers.front()) +
-                       ", the right answer of " + quotedField(other.question) + " at " + placeOf(other) + hint(other));
-      } else {
-        report(qb, "the choices of " + quotedField(qb.question) + " and of " + quotedField(qa.question) + " at " +
-                       placeOf(qa) + " hold each other's right answers " + quotedField(qb.answers.front()) + " and " +
-                       quotedField(qa.answers.front()) + hint(qa));
-      }
-    }
+  return views;
+}
+
+// How two questions spoil each other: one names the other's answer (reported
+// where the answer stands), or their choices hold each other's answers.
+struct SpoilingPair {
+  const SpoilerView* giver = nullptr;
+  const SpoilerView* spoiled = nullptr;
+  bool swapped = false;
+};
+
+std::optional<SpoilingPair> spoilingPairOf(const SpoilerView& a, const SpoilerView& b) {
+  if (a.distinctive && names(a.answer, b.text)) return SpoilingPair{&b, &a};
+  if (b.distinctive && names(b.answer, a.text)) return SpoilingPair{&a, &b};
+  // Years and dates are wrong choices of many questions; only names
+  // swapped between two records tie them together.
+  if (a.distinctive && b.distinctive && a.named && b.named && names(a.answer, b.wrong) && names(b.answer, a.wrong))
+    return SpoilingPair{nullptr, nullptr, true};
+  return std::nullopt;
+}
+
+// Reviewed pairs warn only, unless unreviewed pairs are to fail the check.
+void reportLint(Diagnostics& problems, bool unreviewedFails, const std::string& file, int line, std::string message) {
+  Diagnostic d{file, line, std::move(message)};
+  d.warning = !unreviewedFails;
+  problems.push_back(std::move(d));
+}
+
+std::string reviewHint(const Question& other) {
+  return "; rewrite one of them, or mark the pair reviewed with \"= " + displayText(other.answers.front()) +
+         " | <why it may stay>\" under this question";
+}
+
+void reportSpoilingPair(const Question& qa, const Question& qb, const SpoilingPair& pair, bool unreviewedFails,
+                        Diagnostics& problems) {
+  if (pair.giver) {
+    const Question& at = *pair.giver->question;
+    const Question& other = *pair.spoiled->question;
+    reportLint(problems, unreviewedFails, at.file, at.line,
+               "question " + quotedField(at.question) + " names " + quotedField(other.answers.front()) +
+                   ", the right answer of " + quotedField(other.question) + " at " + placeOf(other) +
+                   reviewHint(other));
+    return;
   }
+  reportLint(problems, unreviewedFails, qb.file, qb.line,
+             "the choices of " + quotedField(qb.question) + " and of " + quotedField(qa.question) + " at " +
+                 placeOf(qa) + " hold each other's right answers " + quotedField(qb.answers.front()) + " and " +
+                 quotedField(qa.answers.front()) + reviewHint(qa));
+}
+
+void reportUnusedMarks(const std::vector<SpoilerView>& views, const std::set<const ReviewMark*>& used,
+                       bool unreviewedFails, Diagnostics& problems) {
   for (const SpoilerView& v : views)
     for (const ReviewMark& m : v.question->reviewed)
-      if (!used.contains(&m)) {
-        Diagnostic d{v.question->file, m.line,
-                     "review mark \"= " + displayText(m.answer) +
-                         "\" names no question that this one spoils or is spoiled by; remove it"};
-        d.warning = !unreviewedFails;
-        problems.push_back(std::move(d));
-      }
+      if (!used.contains(&m))
+        reportLint(problems, unreviewedFails, v.question->file, m.line,
+                   "review mark \"= " + displayText(m.answer) +
+                       "\" names no question that this one spoils or is spoiled by; remove it");
+}
+
+}  // namespace
+
+void lintSpoilers(std::span<const Group* const> groups, bool unreviewedFails, Diagnostics& problems) {
+  const std::vector<SpoilerView> views = spoilerViews(groups);
+  std::set<const ReviewMark*> used;
+  for (size_t j = 1; j < views.size(); ++j) {
+    for (size_t i = 0; i < j; ++i) {
+      const std::optional<SpoilingPair> pair = spoilingPairOf(views[i], views[j]);
+      if (!pair) continue;
+      const Question& qa = *views[i].question;
+      const Question& qb = *views[j].question;
+      const ReviewMark* mark = markFor(qa, qb);
+      if (!mark) mark = markFor(qb, qa);
+      if (mark)
+        used.insert(mark);
+      else
+        reportSpoilingPair(qa, qb, *pair, unreviewedFails, problems);
+    }
+  }
+  reportUnusedMarks(views, used, unreviewedFails, problems);
 }
 
 void lintGroup(const Group& group, Diagnostics& problems) {
