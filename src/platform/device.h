@@ -33,8 +33,10 @@ struct Device {
   // The one image buffer shared by the picture loads and the button press
   // animation (26500 words).
   ImageBuffer pictureBuffer{53000};
-  // Where the data files are: empty for the current directory.
+  // Where the data files are, and where the ranking list is kept: empty for
+  // the current directory.
   std::string dataDirectory;
+  std::string rankingDirectory;
 };
 
 struct Note {

@@ -35,7 +35,7 @@ void drawOthersInactive(Program& p, int chosen) {
 
 void rankingBranch(Program& p) {
   clearPlayArea(p);
-  ranking::showRankingScreen(p.device, p.kit, p.ranking, p.quiz.gameScore, p.rankingScreen, p.device.dataDirectory);
+  ranking::showRankingScreen(p.device, p.kit, p.ranking, p.quiz.gameScore, p.rankingScreen, p.device.rankingDirectory);
   p.rankingScreen.rankingFromMenu = false;
   p.quiz.gameScore = 0;
   redrawMenu(p);
@@ -48,7 +48,7 @@ void rankingBranch(Program& p) {
 // for at the wait points; once the window is closed, briefly without them.
 std::string saveAtTheEnd(Program& p, const platform::LockWait& waitForLock = {}) {
   ranking::keepNameBeingTyped(p.ranking, p.quiz.gameScore, p.rankingScreen);
-  const std::string error = ranking::saveRanking(p.ranking, p.device.dataDirectory, waitForLock);
+  const std::string error = ranking::saveRanking(p.ranking, p.device.rankingDirectory, waitForLock);
   p.shell.exitStatus = error.empty() ? 0 : listNotWrittenStatus;
   return error;
 }

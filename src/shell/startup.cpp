@@ -53,7 +53,7 @@ bool startUp(Program& p) {
     fatal(p, std::string(texts::onlyVga));
     return false;
   }
-  ranking::loadRanking(p.ranking, d.dataDirectory);
+  ranking::loadRanking(p.ranking, d.rankingDirectory);
 
   // A bank that does not hold together is refused rather than trusted.
   s.currentFileName = "PITANJA.DAT";

@@ -196,7 +196,15 @@ std::string inChild(bool unprivileged, long fileSizeLimit, const std::function<s
 
 BinaryRun runHeadless(const DataDir& dir, const std::string& script, long fileSizeLimit) {
   dir.write("test.script", script);
+  return runBinary(dir, KVZ_HEADLESS_BINARY, {"test.script"}, fileSizeLimit);
+}
+
+BinaryRun runBinary(const DataDir& dir, const std::string& binary, const std::vector<std::string>& arguments,
+                    long fileSizeLimit, bool unsetDisplay) {
   const std::string out = dir.file("test.out"), err = dir.file("test.err");
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(120);
@@ -205,7 +213,9 @@ BinaryRun runHeadless(const DataDir& dir, const std::string& script, long fileSi
     dup2(o, 1);
     dup2(e, 2);
     if (fileSizeLimit > 0) limitFileSize(fileSizeLimit);
-    execl(KVZ_HEADLESS_BINARY, KVZ_HEADLESS_BINARY, "test.script", static_cast<char*>(nullptr));
+    if (unsetDisplay)
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
   int wstatus = 0;

@@ -100,6 +100,10 @@ struct BinaryRun {
 // Runs kvizotek-headless with the script in dir; fileSizeLimit > 0 makes
 // every write past that many bytes of a file fail, as on a full disk.
 BinaryRun runHeadless(const DataDir& dir, const std::string& script, long fileSizeLimit = 0);
+// Runs a binary in dir with these arguments and, when unsetDisplay, without
+// the variables that name a display.
+BinaryRun runBinary(const DataDir& dir, const std::string& binary, const std::vector<std::string>& arguments,
+                    long fileSizeLimit = 0, bool unsetDisplay = false);
 
 // Whether the screen already shows text drawn opaque at (x, y) in fg on bg.
 bool showsText(const Screen& screen, const Kit& kit, std::string_view text, int x, int y, int fg, int bg);

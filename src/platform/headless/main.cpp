@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
 namespace {
@@ -51,23 +53,25 @@ void checkForHang(int) {
 
 int main(int argc, char** argv) {
   using namespace kvz::headless;
-  if (argc != 2) {
-    std::cerr << "usage: kvizotek-headless SCRIPT\n";
-    return 2;
-  }
-  std::ifstream in(argv[1], std::ios::binary);
+  const kvz::shell::Started started = kvz::shell::startFromCommandLine(argc, argv, true);
+  if (started.exitStatus >= 0) return started.exitStatus;
+  const std::string& scriptPath = started.line.script;
+  std::ifstream in(scriptPath, std::ios::binary);
   if (!in) {
-    std::cerr << argv[1] << ": cannot read the script\n";
+    std::cerr << scriptPath << ": cannot read the script\n";
     return 2;
   }
   std::stringstream text;
   text << in.rdbuf();
-  ParseResult parsed = parseScript(text.str(), argv[1]);
+  ParseResult parsed = parseScript(text.str(), scriptPath);
   if (!parsed.error.empty()) {
     std::cerr << parsed.error << "\n";
     return 2;
   }
   HeadlessPlatform platform(std::move(parsed.script));
+  auto program = std::make_unique<kvz::Program>(platform);
+  program->device.dataDirectory = started.line.dataDirectory;
+  program->device.rankingDirectory = started.line.rankingDirectory;
 
   // A program that stops reaching wait points is hung: end it with status 3.
   // A timer's signal looks every 200 ms: a thread waiting beside the
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
   sigaction(SIGALRM, &action, nullptr);
   const itimerval every{{0, hangCheckUs}, {0, hangCheckUs}};
   setitimer(ITIMER_REAL, &every, nullptr);
-  const int status = kvz::shell::runProgram(platform);
+  const int status = kvz::shell::runProgram(*program);
   const itimerval off{};
   setitimer(ITIMER_REAL, &off, nullptr);
   if (platform.commandsLeft() > 0)
