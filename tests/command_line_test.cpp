@@ -1,6 +1,6 @@
 // The command line of the game and of the runner, through the binaries:
 // --help, --version, wrong command lines, the directory options, a script
-// named like an option.
+// named like an option, and the game without a display.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -128,5 +128,17 @@ TEST(CommandLine, DirectoryOptionsMoveTheDataAndTheListButNotTheScriptsFiles) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "\nGreska prilikom ucitavanja fajla C14.FNT\n");
 }
+
+#ifdef KVZ_GAME_BINARY
+TEST(CommandLine, TheGameWithoutADisplaySaysSoAndEnds) {
+  DataDir dir;
+  const BinaryRun run = runBinary(dir, KVZ_GAME_BINARY, {}, 0, true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(contains(run.err, "kvizotek: there is no display to show the game on")) << run.err;
+  EXPECT_EQ(run.out, "\nSamo VGA!\n");
+  EXPECT_FALSE(fs::exists(dir.file("lista.dat")));
+}
+#endif
+
 }  // namespace
 }  // namespace kvz::test

@@ -14,6 +14,8 @@
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen.h"
@@ -35,6 +37,27 @@ int64_t monotonicUs() {
 }
 
 constexpr const char* windowTitle = "КВИЗОТЕК";  // UTF-8, as the desktop entry names it
+constexpr const char* noDisplayMessage =
+    "there is no display to show the game on (DISPLAY or WAYLAND_DISPLAY names none); start it in a desktop session";
+
+// SDL falls back to its drivers without a screen when no real one starts,
+// and the game would then play unseen and never end. They count only when
+// SDL_VIDEODRIVER asks for them by name.
+bool onRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string_view name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked) return false;
+  std::string_view rest = asked;
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    if (SDL_strcasecmp(std::string(rest.substr(0, comma)).c_str(), driver) == 0) return true;
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+  }
+  return false;
+}
 
 // What the program does when the X display goes away. Xlib calls its
 // handler with no room for the program's own data, so it waits here.
@@ -117,6 +140,11 @@ bool SdlPlatform::openGraphics() {
   if (window_) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
+    return false;
+  }
+  if (!onRealDisplay()) {
+    std::fprintf(stderr, "kvizotek: %s\n", noDisplayMessage);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
   SDL_DisplayMode mode{};
