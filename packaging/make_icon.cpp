@@ -3,11 +3,14 @@
 // on a square and resampled to the size asked for. A maskable icon (for a
 // phone's home screen, which cuts icons to its own shape) keeps the
 // background, opaque, and the picture inside the circle every shape holds.
+// Written as a PNG file, or as a C++ header of RGBA bytes (OUT ending in .h)
+// for the game's window.
 #include <png.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -114,11 +117,28 @@ std::vector<uint8_t> renderIcon(const kvz::pictures::IndexedImage& image, const 
   return rgba;
 }
 
+// The icon as a header: its size and its RGBA rows, top row first.
+bool writeHeader(const std::string& path, const std::string& source, int size, const std::vector<uint8_t>& rgba) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "// The window icon, made by kvizotek-icon from " << source << ".\n"
+      << "#pragma once\n#include <cstdint>\n\n"
+      << "inline constexpr int windowIconSize = " << size << ";\n"
+      << "inline constexpr uint8_t windowIconRgba[] = {";
+  for (size_t i = 0; i < rgba.size(); ++i) out << (i % 16 == 0 ? "\n    " : " ") << int{rgba[i]} << ",";
+  out << "\n};\n";
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
-  if (argc != (maskable ? 5 : 4)) return fail("usage: kvizotek-icon [--maskable] PICTURE.IMG SIZE OUT.png");
+  if (argc != (maskable ? 5 : 4)) return fail("usage: kvizotek-icon [--maskable] PICTURE.IMG SIZE OUT.png|OUT.h");
   const int first = maskable ? 2 : 1;
   const std::string input = argv[first], sizeWord = argv[first + 1], output = argv[first + 2];
   int size = 0;
@@ -135,6 +155,11 @@ int main(int argc, char** argv) {
   if (box.right <= box.left) return fail(input + ": the picture is all background");
 
   std::vector<uint8_t> rgba = renderIcon(decoded.image, box, size, maskable);
+  if (endsWith(output, ".h")) {
+    if (!writeHeader(output, std::filesystem::path(input).filename().string(), size, rgba))
+      return fail(output + ": cannot write");
+    return 0;
+  }
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(size);

@@ -263,6 +263,11 @@ def walk(display, args, work):
     # X server puts the pointer back in the middle when its last client goes.)
     display.xdotool("mousemove", 50, 50)
     check.same(display, "title.png", "title screen")
+    # The window carries the game's own icon for the desktop's task bar.
+    icon = subprocess.run(["xprop", "-id", game.window(), "_NET_WM_ICON"], env=display.env,
+                          capture_output=True, text=True).stdout
+    if "Icon (64 x 64)" not in icon:
+        raise Failure(f"the window has no 64x64 icon: {icon.strip()[:200]}")
     shape = PointerShape(os.path.join(args.data, "C14.FNT"))
     # From the first motion on the pointer sits under the X pointer, held
     # inside the screen at the right and bottom edges.

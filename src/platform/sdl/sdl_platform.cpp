@@ -21,6 +21,7 @@
 #include "platform/screen.h"
 #include "formats/encoding.h"
 #include "platform/pc_keys.h"
+#include "window_icon.h"
 
 namespace kvz::sdl {
 namespace {
@@ -195,11 +196,22 @@ bool SdlPlatform::openGraphics() {
     return false;
   }
   if (!fullscreen) fitWindowToDesktop();
+  setWindowIcon();
   watchForLostDisplay();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   presentedVersion_ = ~0ULL;
   return true;
+}
+
+void SdlPlatform::setWindowIcon() {
+  // SDL only reads the pixels; the surface borrows them.
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(windowIconRgba), windowIconSize, windowIconSize, 32,
+                                         windowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;  // the window simply keeps the desktop's default icon
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::closeGraphics() {

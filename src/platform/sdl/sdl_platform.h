@@ -58,6 +58,7 @@ class SdlPlatform final : public Platform {
   // Sends the converted rectangle to the window alone, when that gives the
   // same picture as a whole frame; false when it does not.
   bool presentPart(const ScreenRect& r);
+  void setWindowIcon();
   // Closes the sound device once everything queued has played; the moment
   // to look again, or noDeadline.
   int64_t settleAudio(int64_t now);
