@@ -195,7 +195,7 @@ TEST(RankingScreen, KeysAnswerTheQuestionAndLeave) {
   for (const char* key : {"d", "D"}) {
     auto f = offered();
     EXPECT_FALSE(f->show(std::string("key ") + key + "\nwait 10\ntype x\nkey enter\n")) << key;
-    EXPECT_EQ(f->list.rankingLines[1], "x" + std::string(1, 45)) << key;  // saved with the list on disk
+    EXPECT_EQ(f->list.rankingLines[1], std::string({'x', 45})) << key;  // saved with the list on disk
   }
   for (const char* leave : {"enter", "space", "esc"}) {
     auto f = offered();
