@@ -18,7 +18,13 @@ KVZ_FUZZ_TARGET {
   for (const Command& c : s.commands) {
     KVZ_FUZZ_CHECK(c.line >= 1);
     switch (c.op) {
-      case Op::key: KVZ_FUZZ_CHECK(c.keyBytes.size() == 1 || (c.keyBytes.size() == 2 && c.keyBytes[0] == '\0')); break;
+      case Op::key:
+        // A paste holds its whole text; a key is one byte, or 0 and a scan code.
+        if (c.keySource == kvz::TypedKey::Source::paste)
+          KVZ_FUZZ_CHECK(!c.keyBytes.empty());
+        else
+          KVZ_FUZZ_CHECK(c.keyBytes.size() == 1 || (c.keyBytes.size() == 2 && c.keyBytes[0] == '\0'));
+        break;
       case Op::wait: KVZ_FUZZ_CHECK(c.ms >= 1 && c.ms <= 86400000); break;
       case Op::shot:
       case Op::sounds: KVZ_FUZZ_CHECK(!c.file.empty()); break;
