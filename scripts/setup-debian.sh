@@ -9,7 +9,7 @@ set -eu
 
 play="g++ make cmake pkg-config libsdl2-dev libpng-dev"
 web="$play emscripten"
-test="$web libgtest-dev python3 xvfb xdotool xclip x11-utils imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file chromium clang-format clang-tidy"
+test="$web libgtest-dev python3 xvfb xdotool xclip x11-utils imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file lintian appstream desktop-file-utils man-db chromium clang-format clang-tidy"
 
 case "${1:-}" in
   play) wanted=$play ;;
