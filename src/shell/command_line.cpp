@@ -22,57 +22,81 @@ CommandLine wrong(std::string_view argument, std::string_view what) {
   return line;
 }
 
+// What the arguments have said so far.
+struct Parsing {
+  CommandLine line;
+  std::vector<std::string_view> operands;
+  bool help = false, version = false;
+};
+
+// The option at arguments[i] (its value may take the next argument, i then
+// moves on); false, with p.line telling what is wrong, for a bad option.
+bool takeOption(const std::vector<std::string>& arguments, size_t& i, Parsing& p, bool takesScript) {
+  const std::string_view argument = arguments[i];
+  const size_t equals = argument.find('=');
+  const bool hasValue = equals != std::string_view::npos;
+  const std::string_view name = argument.substr(0, equals);
+  if (name == dataOption || name == listOption) {
+    std::string_view value;
+    if (hasValue) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    }
+    if (value.empty()) {
+      p.line = wrong(name, texts::optionNeedsDirectory);
+      return false;
+    }
+    (name == dataOption ? p.line.dataDirectory : p.line.rankingDirectory) = value;
+    return true;
+  }
+  if (name == "--help" || name == "--version") {
+    if (hasValue) {
+      p.line = wrong(name, texts::optionTakesNoValue);
+      return false;
+    }
+    (name == "--help" ? p.help : p.version) = true;
+    return true;
+  }
+  p.line = wrong(argument, texts::unknownOption);
+  if (takesScript) p.line.script = argument;  // for the hint on a script of that name
+  return false;
+}
+
+// The operands once every option is known.
+CommandLine withOperands(Parsing& p, bool takesScript) {
+  if (p.help || p.version) {
+    p.line.action = p.help ? CommandLine::Action::help : CommandLine::Action::version;
+    return p.line;
+  }
+  if (!takesScript) {
+    if (!p.operands.empty()) return wrong(p.operands.front(), texts::gameTakesNoArguments);
+    return p.line;
+  }
+  if (p.operands.empty()) return wrong("", texts::runnerNeedsScript);
+  if (p.operands.size() > 1) return wrong(p.operands[1], texts::extraArgument);
+  p.line.script = p.operands.front();
+  return p.line;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments, bool takesScript) {
-  CommandLine line;
-  std::vector<std::string_view> operands;
+  Parsing p;
   bool optionsEnded = false;
-  bool help = false, version = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     // "-" alone is an operand by custom; anything else with a leading dash
     // is an option until "--".
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      operands.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
+      p.operands.push_back(argument);
+    } else if (argument == "--") {
       optionsEnded = true;
-      continue;
-    }
-    const size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    if (name == dataOption || name == listOption) {
-      std::string_view value;
-      if (equals != std::string_view::npos) {
-        value = argument.substr(equals + 1);
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      }
-      if (value.empty()) return wrong(name, texts::optionNeedsDirectory);
-      (name == dataOption ? line.dataDirectory : line.rankingDirectory) = value;
-    } else if (name == "--help" || name == "--version") {
-      if (equals != std::string_view::npos) return wrong(name, texts::optionTakesNoValue);
-      (name == "--help" ? help : version) = true;
-    } else {
-      CommandLine bad = wrong(argument, texts::unknownOption);
-      if (takesScript) bad.script = argument;  // for the hint on a script of that name
-      return bad;
+    } else if (!takeOption(arguments, i, p, takesScript)) {
+      return p.line;
     }
   }
-  if (help || version) {
-    line.action = help ? CommandLine::Action::help : CommandLine::Action::version;
-    return line;
-  }
-  if (!takesScript) {
-    if (!operands.empty()) return wrong(operands.front(), texts::gameTakesNoArguments);
-    return line;
-  }
-  if (operands.empty()) return wrong("", texts::runnerNeedsScript);
-  if (operands.size() > 1) return wrong(operands[1], texts::extraArgument);
-  line.script = operands.front();
-  return line;
+  return withOperands(p, takesScript);
 }
 
 std::string helpText(bool takesScript) {
