@@ -10,6 +10,17 @@ namespace {
 
 constexpr int listX = 130;
 constexpr int listY = 80;
+// The rows' area, cleared before they are drawn: the twenty rows and the
+// points' column.
+constexpr int listRight = 395, listBottom = 383;
+constexpr int titleRise = 18;  // the title this far above the first row
+constexpr int noDataY = 180;
+// The name question in the offer panel, the name field's text, and the
+// panel's inside, cleared when the question is answered.
+constexpr int questionY = 403;
+constexpr int nameX = 135, nameY = 425;
+constexpr int nameLetterLimit = 22;
+constexpr int offerTop = 400, offerBottom = 445;
 constexpr int nameWidthLimit = 175;
 // What the name field counts for a letter, and for the right half of a wide one.
 constexpr int letterWidth = 9, wideLetterExtra = 5;
@@ -19,7 +30,7 @@ constexpr int nameGap = 4;
 constexpr int panelColour = colour::lightGrey;
 constexpr int warningColour = colour::red;
 constexpr int rowHeight = 15;
-constexpr int saveWarningX = 130, saveWarningY = 425;
+constexpr int saveWarningX = listX, saveWarningY = 425;
 constexpr char escapeKey = static_cast<char>(pckeys::escape);
 // The name question: Д or Н (the same codes as the Latin d and n), Escape
 // for ИЗЛАЗ. The exit alone: Enter, Space or Escape press it wherever the
@@ -52,7 +63,7 @@ std::string clippedRow(const Kit& kit, std::string row) {
 
 void drawRankingRows(Device& d, Kit& kit, const Ranking& r) {
   ui::restorePointerBackground(d, kit);
-  display::fillBox(d.screen, 130, 80, 395, 383, 7);
+  display::fillBox(d.screen, listX, listY, listRight, listBottom, panelColour);
   for (int i = 1; i <= r.rankingCount; ++i) {
     const int y = listY + rowHeight * (i - 1);
     const std::string& entry = r.rankingLines[i];
@@ -71,14 +82,14 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
   const bool offer = rankingQualifies(r, gameScore);
   using namespace ui::button;
   ui::drawButton(d, kit, rankingPanel, ui::labelActive, panelColour);
-  text(d, kit, texts::rankingTitle.bytes, texts::rankingTitle.x, listY - 18);
+  text(d, kit, texts::rankingTitle.bytes, texts::rankingTitle.x, listY - titleRise);
   drawRankingRows(d, kit, r);
-  if (r.rankingCount == 0) text(d, kit, texts::noData.bytes, texts::noData.x, 180);
+  if (r.rankingCount == 0) text(d, kit, texts::noData.bytes, texts::noData.x, noDataY);
   bool saveFailed = false;
   if (offer) {
     ui::drawButton(d, kit, offerPanel, ui::labelActive, panelColour);
     ui::restorePointerBackground(d, kit);
-    text(d, kit, texts::nameQuestion.bytes, texts::nameQuestion.x, 403);
+    text(d, kit, texts::nameQuestion.bytes, texts::nameQuestion.x, questionY);
     ui::savePointerBackground(d, kit);
     ui::drawPointer(d, kit);
     for (int id : {yes, no, rankingExit}) ui::drawButton(d, kit, id, ui::labelActive, panelColour);
@@ -91,7 +102,8 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
       kit.pointerFrozen = true;
       ui::restorePointerBackground(d, kit);
       state.nameFieldOpen = true;
-      const std::string name = editPlayerName(d, kit, 135, 425, 22, colour::black, panelColour, state.nameTyped);
+      const std::string name =
+          editPlayerName(d, kit, nameX, nameY, nameLetterLimit, colour::black, panelColour, state.nameTyped);
       state.nameFieldOpen = false;
       state.nameTyped.clear();
       addResult(r, name, gameScore);
@@ -103,7 +115,7 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
       ui::restorePointerBackground(d, kit);
       ui::savePointerBackground(d, kit);
     }
-    display::fillBox(d.screen, 130, 400, 395, 445, panelColour);
+    display::fillBox(d.screen, listX, offerTop, listRight, offerBottom, panelColour);
     if (saveFailed)
       ui::drawText(d.screen, kit, ui::textOpaque, texts::listNotSaved, saveWarningX, saveWarningY, warningColour,
                    panelColour);

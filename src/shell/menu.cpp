@@ -21,11 +21,16 @@ using namespace ui::button;
 constexpr int backgroundColour = colour::lightGrey;
 constexpr int warningColour = colour::red;
 constexpr int damagedListMessageX = 20, damagedListMessageY = 452;
+// What a screen's change clears: from just left of the play panel to the
+// screen's lower right, and the side column's top above the panel.
+constexpr int playAreaLeftMargin = 5, playAreaRight = 634, playAreaBottom = 474;
+constexpr int sideColumnTop = 5;
 constexpr int listMessageLineHeight = 15;
 
 void clearPlayArea(Program& p) {
   const Layout& l = p.kit.layout;
-  display::fillBox(p.device.screen, l.panelLeft - 5, l.panelTop, 634, 474, backgroundColour);
+  display::fillBox(p.device.screen, l.panelLeft - playAreaLeftMargin, l.panelTop, playAreaRight, playAreaBottom,
+                   backgroundColour);
 }
 
 void drawOthersInactive(Program& p, int chosen) {
@@ -132,7 +137,8 @@ void redrawMenu(Program& p) {
   Device& d = p.device;
   ui::restorePointerBackground(d, p.kit);
   clearPlayArea(p);
-  display::fillBox(d.screen, 527, 5, 627, p.kit.layout.panelTop, backgroundColour);
+  display::fillBox(d.screen, ui::sideColumnX, sideColumnTop, ui::sideColumnX + ui::sideColumnWidth,
+                   p.kit.layout.panelTop, backgroundColour);
   ui::savePointerBackground(d, p.kit);
   for (int id = menuQuiz; id <= menuEnd; ++id) ui::drawButton(d, p.kit, id, ui::labelActive, backgroundColour);
   if (!p.shell.gameJustEnded) return;

@@ -25,7 +25,7 @@ void setButton(Kit& kit, int x, int y, const texts::ButtonLabel& label) {
 
 constexpr int buttonHeight = 22;
 constexpr int menuY = 14;
-constexpr int sideX = 527;  // the column beside the play panel
+constexpr int sideX = sideColumnX;
 
 }  // namespace
 
@@ -54,11 +54,11 @@ void lookupButton(Kit& kit, int id) {
     case nameField: setButton(kit, 130, 420, texts::nameFieldLabel); break;
     case menuStrip: setBox(kit, l.panelLeft, l.panelTop - 38, 512, 34); break;
     case playPanel: setBox(kit, l.panelLeft, l.panelTop, 512, 402); break;
-    case firstOpanak: setBox(kit, sideX, l.panelTop - 38, 100, 55); break;
-    case secondOpanak: setBox(kit, sideX, l.panelTop + 20, 100, 55); break;
-    case correctCounter: setBox(kit, sideX, l.panelTop + 80, 100, 68); break;
-    case missCounter: setBox(kit, sideX, l.panelTop + 151, 100, 99); break;
-    case timeCounter: setBox(kit, sideX, l.panelTop + 253, 100, 68); break;
+    case firstOpanak: setBox(kit, sideX, l.panelTop - 38, sideColumnWidth, 55); break;
+    case secondOpanak: setBox(kit, sideX, l.panelTop + 20, sideColumnWidth, 55); break;
+    case correctCounter: setBox(kit, sideX, l.panelTop + 80, sideColumnWidth, 68); break;
+    case missCounter: setBox(kit, sideX, l.panelTop + 151, sideColumnWidth, 99); break;
+    case timeCounter: setBox(kit, sideX, l.panelTop + 253, sideColumnWidth, 68); break;
     case aboutPanel: setBox(kit, 35, 60, 560, 311); break;
     case rankingPanel: setBox(kit, 117, 50, 285, 340); break;
     case offerPanel: setBox(kit, 117, 390, 285, 63); break;

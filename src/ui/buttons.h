@@ -50,6 +50,10 @@ enum Id : int {
 };
 }  // namespace button
 
+// The column beside the play panel: the opanci, the counters, ДАЉЕ and
+// ПРЕКИД, in boxes this wide.
+inline constexpr int sideColumnX = 527, sideColumnWidth = 100;
+
 // A button's label is drawn in this colour with a veil over it while the
 // button cannot be pressed; in this one while it can.
 inline constexpr int labelInactive = colour::blue;
