@@ -8,6 +8,13 @@
 #include "platform/file_store.h"
 
 namespace kvz::platform {
+namespace {
+
+constexpr int64_t tickPeriodMs = 1000;  // the one-second tick
+// A tone's length is given in the PC clock's ticks.
+constexpr double clockTicksPerSecond = 18.2;
+
+}  // namespace
 
 bool setGraphicsMode(Device& d) {
   if (!d.platform.openGraphics()) return false;
@@ -27,7 +34,7 @@ void waitPoint(Device& d, int64_t wakeByMs) {
   d.screen.changed = {};
   // Ticks run here, between whole operations of the main flow, never nested.
   while (d.tick.enabled && d.platform.monotonicMs() >= d.tick.nextDueMs) {
-    d.tick.nextDueMs += 1000;
+    d.tick.nextDueMs += tickPeriodMs;
     if (d.tick.handler) d.tick.handler();
   }
 }
@@ -50,7 +57,7 @@ void armSecondTick(Device& d, std::function<void()> handler) {
 
 void enableSecondTick(Device& d) {
   d.tick.enabled = true;
-  d.tick.nextDueMs = d.platform.monotonicMs() + 1000;
+  d.tick.nextDueMs = d.platform.monotonicMs() + tickPeriodMs;
 }
 
 void disableSecondTick(Device& d) { d.tick.enabled = false; }
@@ -58,7 +65,7 @@ void disableSecondTick(Device& d) { d.tick.enabled = false; }
 std::string pollKey(Device& d) { return d.platform.pollKey(); }
 TypedKey pollTypedKey(Device& d) { return d.platform.pollTypedKey(); }
 
-void playTone(Device& d, int hz, double ticks) { d.platform.sound(hz, ticks * 1000.0 / 18.2); }
+void playTone(Device& d, int hz, double ticks) { d.platform.sound(hz, ticks * 1000.0 / clockTicksPerSecond); }
 
 std::vector<Note> parseMelody(const std::string& melody) {
   // Octave 6 from C upward; lower octaves divide by powers of two, halves up.

@@ -24,6 +24,10 @@ struct RandomSource {
   uint64_t state = 0x853C49E6748FEA9BULL;
 };
 
+// The picture buffer's size: 26500 words, room for the largest picture the
+// program loads and for what a pressed button's face needs.
+inline constexpr size_t pictureBufferBytes = 53000;
+
 struct Device {
   explicit Device(Platform& backend) : platform(backend) {}
   Platform& platform;
@@ -31,8 +35,8 @@ struct Device {
   SecondTick tick;
   RandomSource random;
   // The one image buffer shared by the picture loads and the button press
-  // animation (26500 words).
-  ImageBuffer pictureBuffer{53000};
+  // animation.
+  ImageBuffer pictureBuffer{pictureBufferBytes};
   // Where the data files are, and where the ranking list is kept: empty for
   // the current directory.
   std::string dataDirectory;
