@@ -492,7 +492,7 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   // already up, the next pass sees it released.
   if (leftPressSeen_) {
     leftPressPending_ = leftPressSeen_ = false;
-    if (!(buttons_ & 1)) freshInput_ = true;
+    if (!(buttons_ & mouseLeft)) freshInput_ = true;
   }
   pumpEvents();
   if (closeRequested_) throw WindowClosed{};
@@ -501,7 +501,7 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   int64_t wakeAt = std::min(wakeByMs, settleAudio(now));
   // A quick click is held for the program only until it is more than
   // clickLatchMs old: the first millisecond after that, the hold is gone.
-  if (leftPressPending_ && !(buttons_ & 1))
+  if (leftPressPending_ && !(buttons_ & mouseLeft))
     wakeAt = std::min(wakeAt, static_cast<int64_t>(leftPressMs_ + clickLatchMs) + 1);
   if (screen.version != presentedVersion_ || exposed_) {
     // Pointer motion comes in storms, so its frames are held to one a
