@@ -100,6 +100,13 @@ struct Game {
     return shows(correct, 571, panelTop + 124, 15, 4) && shows(misses, 571, panelTop + 226, 15, 4) &&
            shows(time, 567, panelTop + 298, 15, 4);
   }
+  // The ranking list's name question, as the menu brings it after a game
+  // whose points get into the list.
+  bool offersTheList() {
+    park();
+    s.run("wait 100");  // the reader moves the pointer on its next pass
+    return shows("Желите ли да упишете своје име?", 130, 403, 0, 7);
+  }
   bool showsVerdict(const std::string& utf8) { return shows(utf8, panelLeft + 45, messageY, 0, 15); }
   std::string correctLine() { return std::string("Тачан је одговор ") + slotLetters[quiz().correctSlot]; }
   bool messageRowBlank() {
@@ -381,7 +388,7 @@ TEST(Game, TheThirdMissCostsTheUpperOpanakAndTheSixthBothWithTheBuzz) {
   EXPECT_EQ(g.sounds(), buzz() + buzz() + melodyLog());
   EXPECT_EQ(g.quiz().gameScore, 45);
   g.click(17);
-  EXPECT_TRUE(g.s.program().shell.offerRankingAfterGame);  // the points went back to the menu
+  EXPECT_TRUE(g.offersTheList());  // the points went back to the menu
 }
 
 TEST(Game, SixMissesWithoutACorrectAnswerScoreNothing) {
@@ -454,7 +461,7 @@ TEST(Game, AFullGameEndsInTheSummaryWithItsPoints) {
   EXPECT_EQ(g.s.dir().read("melody.log"), melodyLog());
   EXPECT_EQ(g.quiz().gameScore, 114);
   g.click(17);
-  EXPECT_TRUE(g.s.program().shell.offerRankingAfterGame);
+  EXPECT_TRUE(g.offersTheList());
 }
 
 TEST(Game, BreakOffReturnsToTheMenuWithoutASummary) {
@@ -481,7 +488,7 @@ TEST(Game, BreakOffReturnsToTheMenuWithoutASummary) {
     EXPECT_EQ(g.sounds(), c.wrongAnswers >= 3 ? buzz() : "");
     EXPECT_TRUE(drawnAs(g.s.screen(), 1, 0)) << "the menu is not back";
     EXPECT_EQ(g.s.screen().at(300, 300), 7);
-    EXPECT_FALSE(g.s.program().shell.offerRankingAfterGame);
+    EXPECT_FALSE(g.offersTheList());
     // A broken-off game still counts for the cycle.
     EXPECT_EQ(g.quiz().selection.gamesPlayed, 1);
     g.click(1);
