@@ -37,8 +37,17 @@ struct FileChange {
   std::vector<size_t> othersToSetAside;
 };
 
+// Why a change of the file failed: the step that failed and the system's
+// error number, or the reason in words where no error number tells it.
+struct FileError {
+  std::string step;     // "open", "lock", "write", "fsync", "rename", ...; empty: no failure
+  int errorNumber = 0;  // errno, when the system gave one
+  std::string reason;   // when it did not
+  bool failed() const { return !step.empty(); }
+};
+
 struct FileChangeResult {
-  std::string error;       // empty on success
+  FileError error;
   std::string setAsideAs;  // the name the old file now has, when it was set aside
 };
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr const char* temporaryInfix = ".new-";
 constexpr mode_t newFileMode = 0644;
 
-std::string failure(const char* step, int error) { return std::string(step) + ": " + std::strerror(error); }
+FileError failure(const char* step, int error) { return {step, error, {}}; }
 
 // Owns one descriptor.
 struct Descriptor {
@@ -94,7 +94,7 @@ bool nameTaken(const fs::path& path) {
 }
 
 // name.bad, or name.bad.1, .2, ... when that is taken.
-std::string setAside(const fs::path& path, std::string& error) {
+std::string setAside(const fs::path& path, FileError& error) {
   for (int n = 0; n < 1000; ++n) {
     fs::path candidate = path;
     candidate += ".bad";
@@ -106,7 +106,7 @@ std::string setAside(const fs::path& path, std::string& error) {
     }
     return candidate.filename().string();
   }
-  error = "rename: no free name";
+  error = {"rename", 0, "no free name"};
   return {};
 }
 
@@ -124,7 +124,7 @@ void removeStaleNewFiles(const fs::path& path) {
   }
 }
 
-std::string writeWhole(int fd, const std::vector<uint8_t>& bytes) {
+FileError writeWhole(int fd, const std::vector<uint8_t>& bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -135,20 +135,20 @@ std::string writeWhole(int fd, const std::vector<uint8_t>& bytes) {
   return {};
 }
 
-std::string replaceWith(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+FileError replaceWith(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode) {
   std::string temporary = path.string() + temporaryInfix + "XXXXXX";
   // Made new and exclusively: an existing name, a link among them, is never opened.
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return failure("open", errno);
-  std::string error;
+  FileError error;
   {
     const Descriptor file(fd);
     if (::fchmod(fd, mode) != 0) error = failure("chmod", errno);
-    if (error.empty()) error = writeWhole(fd, bytes);
-    if (error.empty() && ::fsync(fd) != 0) error = failure("fsync", errno);
+    if (!error.failed()) error = writeWhole(fd, bytes);
+    if (!error.failed() && ::fsync(fd) != 0) error = failure("fsync", errno);
   }
-  if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) error = failure("rename", errno);
-  if (!error.empty()) ::unlink(temporary.c_str());
+  if (!error.failed() && std::rename(temporary.c_str(), path.c_str()) != 0) error = failure("rename", errno);
+  if (error.failed()) ::unlink(temporary.c_str());
   return error;
 }
 
@@ -172,7 +172,7 @@ fs::path pathOf(const std::string& dir, const std::string& name) {
 // Another copy's save holds the lock for a moment; so a short wait comes
 // first, in real time, and only then waitForLock (or, without it, a wait
 // bounded for a program that is ending).
-std::string takeLock(int fd, const LockWait& waitForLock) {
+FileError takeLock(int fd, const LockWait& waitForLock) {
   using Clock = std::chrono::steady_clock;
   constexpr auto quickWait = std::chrono::milliseconds(50);
   constexpr auto pause = std::chrono::milliseconds(1);
@@ -189,7 +189,7 @@ std::string takeLock(int fd, const LockWait& waitForLock) {
       else
         again = waited < std::chrono::milliseconds(lockWaitWhileEndingMs);
     }
-    if (!again) return "lock: the list is held by another program";
+    if (!again) return {"lock", 0, "the list is held by another program"};
     if (!waitForLock || waited < quickWait) std::this_thread::sleep_for(pause);
   }
 }
@@ -218,22 +218,22 @@ FileChangeResult changeFileExclusively(const std::string& dir, const std::string
     return result;
   }
   result.error = takeLock(lock.fd, waitForLock);
-  if (!result.error.empty()) return result;
+  if (result.error.failed()) return result;
   mode_t mode = newFileMode;
   const StoredFile stored = readStored(path, mode);
   const FileChange change = decide(stored);
   if (stored.state == StoredFile::State::notAFile) {
-    if (change.setAside || change.write) result.error = "open: not a regular file";
+    if (change.setAside || change.write) result.error = {"open", 0, "not a regular file"};
     return result;
   }
   if (change.setAside && stored.state != StoredFile::State::missing) {
     result.setAsideAs = setAside(path, result.error);
-    if (!result.error.empty()) return result;
+    if (result.error.failed()) return result;
   }
   if (change.write) {
     removeStaleNewFiles(path);
     result.error = replaceWith(path, change.bytes, mode);
-    if (result.error.empty()) ::fsync(lock.fd);  // the rename itself made durable
+    if (!result.error.failed()) ::fsync(lock.fd);  // the rename itself made durable
   }
   return result;
 }

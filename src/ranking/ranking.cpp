@@ -1,6 +1,7 @@
 #include "ranking/ranking.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "texts/text_mode_texts.h"
@@ -94,12 +95,10 @@ bool listOfStoredFile(const platform::StoredFile& stored, Ranking& list, std::ve
   return usable;
 }
 
-// One line, as "... lista.dat (step): reason".
-std::string saveFailure(const std::string& error) {
-  const size_t colon = error.find(": ");
-  const std::string step = error.substr(0, colon);
-  const std::string reason = colon == std::string::npos ? std::string() : error.substr(colon + 2);
-  return texts::listNotWrittenLine(rankingFileName, step, reason);
+// The one line the terminal shows for a failed save.
+std::string saveFailure(const platform::FileError& error) {
+  const std::string reason = error.errorNumber != 0 ? std::strerror(error.errorNumber) : error.reason;
+  return texts::listNotWrittenLine(rankingFileName, error.step, reason);
 }
 
 }  // namespace
@@ -145,7 +144,7 @@ std::string saveRanking(Ranking& r, const std::string& dir, const platform::Lock
       },
       waitForLock);
   if (!result.setAsideAs.empty()) r.damagedListKeptAs = result.setAsideAs;
-  if (!result.error.empty()) return saveFailure(result.error);
+  if (result.error.failed()) return saveFailure(result.error);
   r.rankingLines = std::move(merged.rankingLines);
   r.rankingCount = merged.rankingCount;
   r.unsavedEntries.clear();

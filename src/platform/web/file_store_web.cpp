@@ -52,11 +52,11 @@ StoredFile readKey(const std::string& key) {
   return stored;
 }
 
-std::string writeKey(const std::string& key, const std::vector<uint8_t>& bytes) {
+FileError writeKey(const std::string& key, const std::vector<uint8_t>& bytes) {
   char reason[reasonCapacity] = {};
   if (kvz_page_store_write(key.c_str(), bytes.data(), static_cast<int>(bytes.size()), reason, reasonCapacity) == 0)
     return {};
-  return std::string("write: ") + reason;
+  return {"write", 0, reason};
 }
 
 // The keys that begin with prefix, greatest first.
@@ -102,18 +102,18 @@ Found find(const std::string& key) {
 }
 
 // The name a damaged value is moved to: name.bad, or name.bad.1, .2, ...
-std::string setAside(const std::string& from, const std::string& key, const std::string& name, std::string& error) {
+std::string setAside(const std::string& from, const std::string& key, const std::string& name, FileError& error) {
   for (int n = 0; n < setAsideNames; ++n) {
     const std::string suffix = ".bad" + (n > 0 ? "." + std::to_string(n) : std::string());
     if (kvz_page_store_length((key + suffix).c_str()) != storeMissing) continue;
     char reason[reasonCapacity] = {};
     if (kvz_page_store_move(from.c_str(), (key + suffix).c_str(), reason, reasonCapacity) != 0) {
-      error = std::string("rename: ") + reason;
+      error = {"rename", 0, reason};
       return {};
     }
     return name + suffix;
   }
-  error = "rename: no free name";
+  error = {"rename", 0, "no free name"};
   return {};
 }
 
@@ -137,13 +137,13 @@ FileChangeResult changeFileExclusively(const std::string& dir, const std::string
   const FileChange change = decide(found.file);
   if (change.setAside && found.file.state != StoredFile::State::missing) {
     result.setAsideAs = setAside(key, key, name, result.error);
-    if (!result.error.empty()) return result;
+    if (result.error.failed()) return result;
   }
   std::vector<bool> keptAside(found.otherKeys.size(), false);
   for (size_t k : change.othersToSetAside) {
     if (k >= found.otherKeys.size()) continue;
     const std::string keptAs = setAside(found.otherKeys[k], key, name, result.error);
-    if (!result.error.empty()) return result;
+    if (result.error.failed()) return result;
     keptAside[k] = true;
     if (result.setAsideAs.empty()) result.setAsideAs = keptAs;
   }
@@ -151,7 +151,7 @@ FileChangeResult changeFileExclusively(const std::string& dir, const std::string
   char number[changeNumberDigits + 1];
   std::snprintf(number, sizeof number, "%0*lld", changeNumberDigits, found.greatestNumber + 1);
   result.error = writeKey(key + versionMark + number + "-" + thisTabsMark(), change.bytes);
-  if (!result.error.empty()) return result;
+  if (result.error.failed()) return result;
   // Everything read is in the new value now.
   for (size_t k = 0; k < found.otherKeys.size(); ++k)
     if (!keptAside[k]) kvz_page_store_remove(found.otherKeys[k].c_str());
