@@ -133,7 +133,7 @@ void pointerPlaced(WebInput& in, int x, int y) {
 void button(WebInput& in, int bit, bool down, double nowMs) {
   if (down) {
     in.buttons |= bit;
-    if (bit == 1) {
+    if (bit == mouseLeft) {
       in.leftPressPending = true;
       in.leftPressSeen = false;
       in.leftPressMs = nowMs;
@@ -147,7 +147,8 @@ int readButtons(WebInput& in, double nowMs) {
   int state = in.buttons;
   // A quick click still counts at the next look, but one made while the
   // program was not looking at the button (a pause) is forgotten.
-  if (in.leftPressPending && !(in.buttons & 1) && nowMs - in.leftPressMs > webClickLatchMs) in.leftPressPending = false;
+  if (in.leftPressPending && !(in.buttons & mouseLeft) && nowMs - in.leftPressMs > webClickLatchMs)
+    in.leftPressPending = false;
   if (in.leftPressPending) {
     state |= 1;
     in.leftPressSeen = true;
@@ -159,7 +160,7 @@ bool passStarts(WebInput& in) {
   const bool keyRead = std::exchange(in.keyRead, false);
   if (!in.leftPressSeen) return keyRead;
   in.leftPressPending = in.leftPressSeen = false;
-  return keyRead || !(in.buttons & 1);
+  return keyRead || !(in.buttons & mouseLeft);
 }
 
 }  // namespace kvz::web
