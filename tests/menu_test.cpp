@@ -197,6 +197,9 @@ std::string keys(const char* name, int times) {
   return out;
 }
 
+// Whether the ranking list's screen is up: its title over the rows.
+bool showsTheList(Session& s) { return showsText(s.screen(), s.kit(), bytes("КВИЗОРАНГ"), 225, 62, 0, 7); }
+
 TEST(Menu, WithoutAMouseTheKeyboardDoesEverything) {
   Session s("nomouse");
   EXPECT_EQ(s.kit().mousePresent, 0);
@@ -205,9 +208,9 @@ TEST(Menu, WithoutAMouseTheKeyboardDoesEverything) {
   EXPECT_EQ(s.kit().pointerY, 50);
   EXPECT_EQ(menuLooks(s), "NNNN");                                 // park does not move it either
   s.run(keys("right", 8) + keys("up", 3) + "key enter\nwait 10");  // (130, 20): the list
-  EXPECT_TRUE(s.program().rankingScreen.rankingFromMenu);
+  EXPECT_TRUE(showsTheList(s));
   s.run(keys("right", 31) + keys("down", 41) + "key enter\nwait 10");  // (440, 430): its exit
-  EXPECT_FALSE(s.program().rankingScreen.rankingFromMenu);
+  EXPECT_FALSE(showsTheList(s));
   s.run(keys("left", 39) + keys("up", 41) + "key enter\nwait 10");  // (50, 20): a game
   EXPECT_EQ(s.program().quiz.selection.gamesPlayed, 1);
   s.run(keys("right", 51) + keys("down", 42) + "key enter\nwait 10");  // (560, 440): break off
