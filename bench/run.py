@@ -14,7 +14,7 @@ ratio. Peak memory is each process's own VmHWM. Every figure is taken
 several times (fresh processes, or slices of one wait); the table gives the
 median and, in brackets, the lowest and highest, and the ratio is the
 median of the ratios of runs taken side by side. A figure whose runs reach
-past its target says so under the table.
+past its target is named under the table, with whether its median meets it.
 """
 import os
 import platform
@@ -389,10 +389,12 @@ class Table:
                 ratio += f" ({min(r):.2f}–{max(r):.2f})"
         self.rows.append((figure, spread(game, digits, unit), spread(floor, digits, unit) if floor else "", ratio,
                           target))
-        if limit is not None and max(game) > limit >= statistics.median(game):
-            self.unsteady.append(f"{figure}: the median meets {target}, but runs reach {max(game):.{digits}f} {unit}")
-        if ratio_limit is not None and r and max(r) > ratio_limit >= statistics.median(r):
-            self.unsteady.append(f"{figure}: the median ratio meets {target}, but runs reach {max(r):.2f}×")
+        if limit is not None and max(game) > limit:
+            meets = "meets" if statistics.median(game) <= limit else "misses"
+            self.unsteady.append(f"{figure}: the median {meets} {target}; runs reach {max(game):.{digits}f} {unit}")
+        if ratio_limit is not None and r and max(r) > ratio_limit:
+            meets = "meets" if statistics.median(r) <= ratio_limit else "misses"
+            self.unsteady.append(f"{figure}: the median ratio {meets} {target}; runs reach {max(r):.2f}×")
 
     def text_row(self, figure, game, floor, ratio="", target=""):
         self.rows.append((figure, game, floor, ratio, target))
@@ -404,7 +406,7 @@ class Table:
             print("| " + " | ".join(r) + " |")
         if self.unsteady:
             print()
-            print("Figures that vary more between runs than their target allows:")
+            print("Figures whose runs reach past their target:")
             for line in self.unsteady:
                 print(f"- {line}")
 
