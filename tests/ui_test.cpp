@@ -176,6 +176,28 @@ TEST(Buttons, HitTestIsStrictOnAllFourEdgesAndTakesTheLowestId) {
   EXPECT_EQ(f.kit.buttonBox.x, 10);  // the last id looked up stays in buttonBox
 }
 
+TEST(Buttons, ATapOffEveryButtonGoesToTheNearestWithinReachWhenNoOtherIsAsNear) {
+  // Two boxes 10 px apart: 1 at x 0..40, 2 at x 50..90, both y 0..22.
+  const std::vector<ui::HitTarget> targets{{1, {0, 0, 40, 22}}, {2, {50, 0, 40, 22}}};
+  constexpr int none = 9;
+  struct Case {
+    int x, y;
+    bool tap;
+    int want;
+  } cases[] = {
+      {20, 10, false, 1},
+      {20, 10, true, 1},      // inside: a click and a tap alike
+      {41, 10, false, none},  // a click just off a button presses nothing
+      {41, 10, true, 1},
+      {47, 10, true, 2},                    // a tap goes to the nearer one
+      {45, 10, true, none},                 // as near to both: neither
+      {20, 22 + ui::tapReach, true, 1},     // within reach below
+      {20, 23 + ui::tapReach, true, none},  // beyond it
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::hitTarget(targets, c.x, c.y, c.tap, none), c.want) << c.x << "," << c.y << " tap " << c.tap;
+}
+
 std::string readWith(const std::string& script, int meterTicks = 0) {
   KitFixture f(script);
   f.kit.meterTicks = meterTicks;

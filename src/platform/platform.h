@@ -80,6 +80,12 @@ class Platform {
   virtual void pointerPlaced(int /*x*/, int /*y*/) {}
   // The buttons held down: mouseLeft, mouseRight and mouseMiddle together.
   virtual int readMouseButtons() = 0;
+  // True when the left press readMouseButtons reports came from a finger on
+  // a touch screen, where a tap lands less exactly than a click.
+  virtual bool pressIsTouch() { return false; }
+  // Words for the player shown beside the picture, never in it (UTF-8), for
+  // about forMs; a backend with no room beside the picture shows nothing.
+  virtual void tellBesidePicture(std::string_view /*utf8*/, int /*forMs*/) {}
 
   // A square tone (hz > 0) or a silence (hz == 0) of ms milliseconds, played
   // after everything asked for before; returns at once.

@@ -97,6 +97,39 @@ int answerRowAtPointer(Kit& kit, const Quiz& quiz, const GameState& g) {
   return ui::button::none;
 }
 
+// On a touch screen: the whole row of every answer across the play panel,
+// then the next and break-off buttons, for a finger's tap.
+int tapTargetAtPointer(Kit& kit, const GameState& g) {
+  std::vector<ui::HitTarget> targets;
+  ui::lookupButton(kit, playPanel);
+  const ButtonBox panel = kit.buttonBox;
+  for (int id = answerA; id <= g.lastAnswerButton; ++id) {
+    ui::lookupButton(kit, id);
+    targets.push_back({id, ButtonBox{panel.x, kit.buttonBox.y, panel.w, kit.buttonBox.h}});
+  }
+  for (const int id : {next, breakOff}) {
+    ui::lookupButton(kit, id);
+    targets.push_back({id, kit.buttonBox});
+  }
+  return ui::hitTarget(targets, kit.pointerX, kit.pointerY, true, ui::button::none);
+}
+
+// On a touch screen a stray tap must not end the game: the break-off takes
+// a second tap within this time, and the first is told beside the picture.
+constexpr int64_t breakOffSecondTapMs = 3000;
+
+bool breakOffConfirmed(Device& d, const Kit& kit, GameState& g) {
+  if (!kit.pointerTapped) return true;
+  const int64_t now = d.platform.monotonicMs();
+  if (g.breakOffTappedMs >= 0 && now - g.breakOffTappedMs <= breakOffSecondTapMs) {
+    g.breakOffTappedMs = -1;
+    return true;
+  }
+  g.breakOffTappedMs = now;
+  d.platform.tellBesidePicture(texts::breakOffTapAgain, static_cast<int>(breakOffSecondTapMs));
+  return false;
+}
+
 bool isDoubleClickRest(Device& d, const GameState& g) {
   return g.nextReleasedMs >= 0 && d.platform.monotonicMs() - g.nextReleasedMs < doubleClickMs;
 }
@@ -106,6 +139,7 @@ bool isDoubleClickRest(Device& d, const GameState& g) {
 // of an answer key; ui::button::none for anything else.
 int chosenByEvent(Kit& kit, const Quiz& quiz, const GameState& g, const ui::Event& e) {
   if (!e.isAction()) return answerButtonForKey(e.text());
+  if (kit.pointerTapped) return tapTargetAtPointer(kit, g);
   const int id = ui::findButtonAtPointer(kit, answerA, breakOff);
   return id != ui::button::none ? id : answerRowAtPointer(kit, quiz, g);
 }
@@ -149,6 +183,11 @@ void answerWait(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
       continue;
     }
     g.chosenButton = chosenByEvent(kit, quiz, g, e);
+    if (g.chosenButton != breakOff && g.chosenButton != ui::button::none) g.breakOffTappedMs = -1;
+    if (g.chosenButton == breakOff && !breakOffConfirmed(d, kit, g)) {
+      ui::waitForRelease(d, kit);
+      continue;
+    }
     g.questionOutcome = takeChoice(d, kit, quiz, g);
     if (g.questionOutcome != Outcome::none) {
       platform::disableSecondTick(d);
@@ -219,12 +258,17 @@ bool loseOpanci(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
 
 // After the verdict: the next button or the break-off; Space presses the next
 // button wherever the pointer is.
-int waitForNextOrBreakOff(Device& d, Kit& kit) {
+int waitForNextOrBreakOff(Device& d, Kit& kit, GameState& g) {
   for (;;) {
     const ui::Event e = ui::readEvent(d, kit, nextOrBreakOff);
     if (e.kind == ui::Event::Kind::key && e.key == " ") return next;
     if (!e.isAction()) continue;
     const int id = ui::findButtonAtPointer(kit, next, breakOff);
+    if (id == breakOff && !breakOffConfirmed(d, kit, g)) {
+      ui::waitForRelease(d, kit);
+      continue;
+    }
+    if (id == next) g.breakOffTappedMs = -1;
     if (id != ui::button::none) return id;
   }
 }
@@ -246,7 +290,7 @@ AfterQuestion closeQuestion(Device& d, Kit& kit, Quiz& quiz, GameState& g) {
     ui::drawButton(d, kit, next, ui::labelActive, colour::lightGrey);
   }
   if (loseOpanci(d, kit, quiz, g)) return AfterQuestion::finishWait;
-  g.chosenButton = waitForNextOrBreakOff(d, kit);
+  g.chosenButton = waitForNextOrBreakOff(d, kit, g);
   ui::showButtonPressed(d, kit, g.chosenButton);
   if (g.chosenButton == breakOff) {
     quiz.gameScore = 0;

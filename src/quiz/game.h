@@ -34,6 +34,9 @@ struct GameState {
   // When the press on the next button that brought the question up was
   // released; -1 before the first.
   int64_t nextReleasedMs = -1;
+  // When a finger's first tap on the break-off came; -1 when none waits
+  // for its second.
+  int64_t breakOffTappedMs = -1;
 };
 
 void playGame(Device& d, Kit& kit, Quiz& quiz);

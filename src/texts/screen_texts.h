@@ -158,6 +158,10 @@ inline constexpr std::array<PlacedText, 23> placedTexts{
     timeLabel2, correctCount,  opanciCount,   unspentTime, points,       total,          lottoLine1,      lottoLine2,
     makerName,  lottoLine3,    rankingTitle,  noData,      nameQuestion, listUnreadable, resultsNotSaved,
 };
+// ---- Words shown beside the picture, not in it (UTF-8, as they stand) ----
+// On a touch screen, after the first tap on the break-off button.
+inline constexpr std::string_view breakOffTapAgain = "Још један додир на ПРЕКИД у наредне три секунде завршава игру.";
+
 // Drawn with the right answer's letter after them.
 inline constexpr std::array<PlacedText, 3> verdicts{timeUpVerdict, missVerdict, skipVerdict};
 

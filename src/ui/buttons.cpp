@@ -1,5 +1,6 @@
 #include "ui/buttons.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/events.h"
@@ -154,13 +155,48 @@ int waitForButton(Device& d, Kit& kit, int firstId, int lastId, std::span<const 
   }
 }
 
+namespace {
+
+bool strictlyInside(const ButtonBox& b, int x, int y) { return b.x < x && x < b.x + b.w && b.y < y && y < b.y + b.h; }
+
+// The squared distance from (x, y) to b's edges; 0 on or inside them.
+int squaredDistance(const ButtonBox& b, int x, int y) {
+  const int dx = std::max({b.x - x, 0, x - (b.x + b.w)});
+  const int dy = std::max({b.y - y, 0, y - (b.y + b.h)});
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+int hitTarget(const std::vector<HitTarget>& targets, int x, int y, bool tap, int noId) {
+  for (const HitTarget& t : targets)
+    if (strictlyInside(t.box, x, y)) return t.id;
+  if (!tap) return noId;
+  int nearest = noId, nearestDistance = tapReach * tapReach + 1;
+  bool tie = false;
+  for (const HitTarget& t : targets) {
+    const int distance = squaredDistance(t.box, x, y);
+    if (distance < nearestDistance) {
+      nearest = t.id;
+      nearestDistance = distance;
+      tie = false;
+    } else if (distance == nearestDistance) {
+      tie = true;
+    }
+  }
+  return tie ? noId : nearest;
+}
+
 int findButtonAtPointer(Kit& kit, int firstId, int lastId) {
+  std::vector<HitTarget> targets;
   for (int id = firstId; id <= lastId; ++id) {
     lookupButton(kit, id);
-    const ButtonBox& b = kit.buttonBox;
-    if (b.x < kit.pointerX && kit.pointerX < b.x + b.w && b.y < kit.pointerY && kit.pointerY < b.y + b.h) return id;
+    targets.push_back({id, kit.buttonBox});
   }
-  return button::none;
+  const int found = hitTarget(targets, kit.pointerX, kit.pointerY, kit.pointerTapped, button::none);
+  // The box of the button found stays looked up, as a search that stopped there leaves it.
+  if (found != button::none) lookupButton(kit, found);
+  return found;
 }
 
 }  // namespace kvz::ui

@@ -3,6 +3,7 @@
 // 200 and up panels.
 #pragma once
 #include <span>
+#include <vector>
 
 #include "platform/device.h"
 #include "texts/screen_texts.h"
@@ -68,8 +69,21 @@ void showButtonPressed(Device& d, Kit& kit, int id);
 // Waits until the left button is no longer held alone, redrawing the
 // pointer after a tick.
 void waitForRelease(Device& d, Kit& kit);
-// The first id of firstId..lastId whose box strictly contains the pointer,
-// button::none when none does.
+// How far off every button a finger's tap may land and still press the
+// nearest one, in picture pixels.
+inline constexpr int tapReach = 6;
+
+struct HitTarget {
+  int id;
+  ButtonBox box;
+};
+// The first target whose box strictly contains (x, y); for a tap, failing
+// that, the one nearest to it within tapReach when no other is as near.
+// noId when there is none.
+int hitTarget(const std::vector<HitTarget>& targets, int x, int y, bool tap, int noId);
+// The first id of firstId..lastId whose box strictly contains the pointer
+// (after a tap, or the nearest, as hitTarget finds it), button::none when
+// none does.
 int findButtonAtPointer(Kit& kit, int firstId, int lastId);
 // A key that presses a button wherever the pointer is: the key's byte, or
 // enterKey for Enter.

@@ -127,7 +127,10 @@ std::string readerPass(Device& d, Kit& kit) {
 Event ordinaryKeyEvent(Device& d, Kit& kit, TabStops tabStops, const std::string& result) {
   const auto k = static_cast<uint8_t>(result.back());
   // A click counts only while the button is still down.
-  if (k == clickMark && readMouseButtons(d, kit) == leftButtonDown) return {Event::Kind::mis, {}};
+  if (k == clickMark && readMouseButtons(d, kit) == leftButtonDown) {
+    kit.pointerTapped = d.platform.pressIsTouch();
+    return {Event::Kind::mis, {}};
+  }
   if (k == pckeys::enter) return {Event::Kind::enter, {}};
   if (k == timeUpMark) return {Event::Kind::vreme, {}};
   if (k == pckeys::tab && !tabStops.empty()) moveToTabStop(d, kit, tabStops, true);
@@ -159,6 +162,7 @@ Event readEvent(Device& d, Kit& kit, TabStops tabStops) {
   std::string result;
   discardWaitingKeys(d);
   while (result.empty()) result = readerPass(d, kit);
+  kit.pointerTapped = false;
   if (result.size() == 1) return ordinaryKeyEvent(d, kit, tabStops, result);
   if (result.size() == 2) return extendedKeyEvent(d, kit, tabStops, result);
   return {Event::Kind::key, result};

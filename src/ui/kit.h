@@ -49,6 +49,8 @@ struct Kit {
   std::string buttonLabel;
 
   int pointerX = 0, pointerY = 0;
+  // The last action readEvent returned was a finger's tap on a touch screen.
+  bool pointerTapped = false;
   int pointerWantX = 0, pointerWantY = 0;
   bool pointerFrozen = false;
   int mousePresent = 0;

@@ -837,6 +837,47 @@ async function phoneLayout(browser, base) {
   await page.close();
 }
 
+// Taps in a game on a touch screen: anywhere across an answer's row chooses
+// it; a tap between two buttons presses the nearer; the break-off takes a
+// second tap, and the page says so after the first.
+// The play panel left of where the taps put the pointer.
+const PANEL = [10, 46, 480, 402];
+async function touchGame(browser, base) {
+  const page = await browser.newPage();
+  // A whole scale, so that a touch point (whole page pixels) is the picture pixel meant.
+  await page.setViewport({width: 1280, height: 1060, hasTouch: true});
+  await page.goto(`${base}/`);
+  await until('the game did not start', async () => (await pageState(page)).state === 'running');
+  const tap = async (x, y) => {
+    const [px, py] = await pagePoint(page, x, y);
+    await page.touchscreen.tap(px, py);
+    await new Promise((r) => setTimeout(r, 700));
+  };
+  const region = async (box) => crop(await canvasPixels(page), box);
+  await tap(68, 25);
+  await new Promise((r) => setTimeout(r, 500));
+  const question = await region(COUNTERS);
+  // Answer А's row, at the far right of the panel, far from its button and its text.
+  await tap(515, 197);
+  await until('a tap at the far right of an answer\'s row chose nothing', async () =>
+    !(await region(COUNTERS)).equals(question));
+  // Between ДАЉЕ (rows 400..422) and ПРЕКИД (426..448), a pixel off ДАЉЕ.
+  const answered = await region(PANEL);
+  await tap(560, 423);
+  await until('a tap just off ДАЉЕ did not press it', async () => !(await region(PANEL)).equals(answered));
+  await new Promise((r) => setTimeout(r, 800));
+  const next = await region(PANEL);
+  await tap(560, 437);
+  await new Promise((r) => setTimeout(r, 1000));
+  const notice = await noticeText(page);
+  if (!(await region(PANEL)).equals(next) || !notice || !notice.includes('ПРЕКИД'))
+    throw new Failure(`one tap on ПРЕКИД: the game changed or the page said ${JSON.stringify(notice)}`);
+  await tap(560, 437);
+  await until('a second tap on ПРЕКИД did not end the game', async () => !(await region(PANEL)).equals(next));
+  console.log('ok: taps: across an answer\'s row, just off a button, ПРЕКИД only on a second tap with the page saying so');
+  await page.close();
+}
+
 // The manifest and its icons as a phone's browser checks them before it
 // offers to install the game.
 async function installable(browser, base) {
@@ -984,7 +1025,7 @@ async function main() {
   const {browser, profile} = await launch(puppeteer);
   let failed = false;
   try {
-    const walks = [pageAround, phoneLayout, tour, keyboardGame, nameGames, listsKeptAside, hiddenTab, startUpFailures,
+    const walks = [pageAround, phoneLayout, touchGame, tour, keyboardGame, nameGames, listsKeptAside, hiddenTab, startUpFailures,
                    installable, offline, blockedFiles, newVersion];
     // --only NAME: that walk alone, while working on it.
     const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;

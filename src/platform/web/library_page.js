@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
     height: 480,
     events: [],   // what happened since the program last looked
     files: {},    // the data files by name in capitals
+    noticeTimer: 0,
     wake: null,   // ends the program's current wait at once
     image: null,
     context: null,
@@ -159,7 +160,7 @@ mergeInto(LibraryManager.library, {
         KVZ.startAudio();
         if (event.pointerType === 'touch') KVZ.element('keyboard').hidden = false;
         try { event.target.setPointerCapture(event.pointerId); } catch (e) {}
-        KVZ.post(4, [KVZ.buttonBit(event)]);
+        KVZ.post(4, [KVZ.buttonBit(event), event.pointerType === 'touch' ? 1 : 0]);
         event.preventDefault();
       } else if (event.type === 'pointerup' || event.type === 'pointercancel') {
         KVZ.post(5, [KVZ.buttonBit(event)]);
@@ -396,6 +397,16 @@ mergeInto(LibraryManager.library, {
   kvz_page_data_read__deps: ['$KVZ'],
   kvz_page_data_read: function(name, bytes) {
     HEAPU8.set(KVZ.files[UTF8ToString(name).toUpperCase()], bytes);
+  },
+
+  kvz_page_notice__deps: ['$KVZ'],
+  kvz_page_notice: function(text, ms) {
+    var notice = KVZ.element('notice');
+    KVZ.element('notice-text').textContent = UTF8ToString(text);
+    KVZ.element('retry').hidden = true;
+    notice.hidden = false;
+    clearTimeout(KVZ.noticeTimer);
+    KVZ.noticeTimer = setTimeout(function() { notice.hidden = true; }, ms);
   },
 
   kvz_page_program_ended__deps: ['$KVZ'],

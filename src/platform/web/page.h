@@ -10,7 +10,7 @@ enum {
   page_event_key = 1,          // text: the browser's name of the key
   page_event_text = 2,         // text: characters typed another way (UTF-8)
   page_event_pointer = 3,      // fields: x, y in picture pixels
-  page_event_button_down = 4,  // fields: the button's bit
+  page_event_button_down = 4,  // fields: the button's bit, 1 for a finger's press
   page_event_button_up = 5,
   page_event_close = 6,  // the page is going away
   page_event_paste = 7,  // text: what was pasted (UTF-8)
@@ -65,6 +65,8 @@ int kvz_page_store_keys(const char* prefix, char* out, int capacity);
 int kvz_page_store_move(const char* from, const char* to, char* reason, int capacity);
 // A mark of this page, made once at random, that no other tab has.
 void kvz_page_tab_mark(char* out, int capacity);
+// Words for the player above the picture (UTF-8) for ms milliseconds.
+void kvz_page_notice(const char* utf8, int ms);
 // The program has ended with this status.
 void kvz_page_program_ended(int status);
 }

@@ -130,13 +130,14 @@ void pointerPlaced(WebInput& in, int x, int y) {
   in.placedY = y;
 }
 
-void button(WebInput& in, int bit, bool down, double nowMs) {
+void button(WebInput& in, int bit, bool down, double nowMs, bool touch) {
   if (down) {
     in.buttons |= bit;
     if (bit == mouseLeft) {
       in.leftPressPending = true;
       in.leftPressSeen = false;
       in.leftPressMs = nowMs;
+      in.leftPressTouch = touch;
     }
   } else {
     in.buttons &= ~bit;

@@ -31,6 +31,7 @@ struct WebInput {
   bool leftPressPending = false;
   bool leftPressSeen = false;
   double leftPressMs = 0;
+  bool leftPressTouch = false;  // the last left press came from a finger
 };
 
 namespace web {
@@ -61,8 +62,8 @@ void pointerAt(WebInput& in, int x, int y);
 void readMotion(WebInput& in, int& dx, int& dy);
 void pointerPlaced(WebInput& in, int x, int y);
 
-// bit: 1 left, 2 right, 4 middle.
-void button(WebInput& in, int bit, bool down, double nowMs);
+// bit: 1 left, 2 right, 4 middle; touch: pressed with a finger.
+void button(WebInput& in, int bit, bool down, double nowMs, bool touch = false);
 int readButtons(WebInput& in, double nowMs);
 // At the start of every wait pass: a press seen by the previous pass has
 // been delivered. True when the pass must not sleep: the button was already

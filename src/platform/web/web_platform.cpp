@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/web/page.h"
 
@@ -44,7 +45,7 @@ void WebPlatform::pumpEvents() {
       case page_event_text: typeText(input_, text); break;
       case page_event_paste: paste(input_, text); break;
       case page_event_pointer: pointerAt(input_, fields[0], fields[1]); break;
-      case page_event_button_down: button(input_, fields[0], true, kvz_page_now_ms()); break;
+      case page_event_button_down: button(input_, fields[0], true, kvz_page_now_ms(), fields[1] != 0); break;
       case page_event_button_up: button(input_, fields[0], false, kvz_page_now_ms()); break;
       case page_event_close: closeRequested_ = true; break;
       default: break;
@@ -133,6 +134,11 @@ void WebPlatform::pointerPlaced(int x, int y) { web::pointerPlaced(input_, x, y)
 int WebPlatform::readMouseButtons() { return readButtons(input_, kvz_page_now_ms()); }
 
 void WebPlatform::sound(int hz, double ms) { kvz_page_sound(hz, ms); }
+
+void WebPlatform::tellBesidePicture(std::string_view utf8, int forMs) {
+  const std::string text(utf8);
+  kvz_page_notice(text.c_str(), forMs);
+}
 
 int64_t WebPlatform::centisecondsSinceMidnight() {
   int t[page_time_fields] = {};

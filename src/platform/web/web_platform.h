@@ -33,6 +33,8 @@ class WebPlatform final : public Platform {
   void readMouseMotion(int& dx, int& dy) override;
   void pointerPlaced(int x, int y) override;
   int readMouseButtons() override;
+  bool pressIsTouch() override { return input_.leftPressTouch; }
+  void tellBesidePicture(std::string_view utf8, int forMs) override;
   void sound(int hz, double ms) override;
   int64_t centisecondsSinceMidnight() override;
   MonthDay currentDate() override;
