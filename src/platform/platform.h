@@ -86,6 +86,8 @@ class Platform {
   // Words for the player shown beside the picture, never in it (UTF-8), for
   // about forMs; a backend with no room beside the picture shows nothing.
   virtual void tellBesidePicture(std::string_view /*utf8*/, int /*forMs*/) {}
+  // True when files are kept in a web browser's storage rather than on a disk.
+  virtual bool keepsFilesInBrowser() const { return false; }
 
   // A square tone (hz > 0) or a silence (hz == 0) of ms milliseconds, played
   // after everything asked for before; returns at once.

@@ -116,9 +116,11 @@ void showRankingScreen(Device& d, Kit& kit, Ranking& r, int& gameScore, RankingS
       ui::savePointerBackground(d, kit);
     }
     display::fillBox(d.screen, listX, offerTop, listRight, offerBottom, panelColour);
-    if (saveFailed)
-      ui::drawText(d.screen, kit, ui::textOpaque, texts::listNotSaved, saveWarningX, saveWarningY, warningColour,
-                   panelColour);
+    if (saveFailed) {
+      const std::string_view warning =
+          d.platform.keepsFilesInBrowser() ? texts::listNotSavedInBrowser.bytes : texts::listNotSaved;
+      ui::drawText(d.screen, kit, ui::textOpaque, warning, saveWarningX, saveWarningY, warningColour, panelColour);
+    }
     ui::savePointerBackground(d, kit);
     ui::drawButton(d, kit, rankingExit, ui::labelActive, panelColour);
     kit.pointerFrozen = false;

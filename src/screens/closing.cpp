@@ -45,8 +45,11 @@ void showClosingScreen(Device& d, Kit& kit, bool listNotWritten) {
   line(texts::makersLine, 170, wideLineChars);
   display::drawBox(d.screen, 102, 52, 498, 206, colour::yellow);
   display::drawBox(d.screen, 104, 54, 496, 204, colour::yellow);
-  if (listNotWritten)
-    ui::drawText(d.screen, kit, ui::textOpaque, texts::listNotWritten, warningX, warningY, warningColour, screenColour);
+  if (listNotWritten) {
+    const std::string_view warning =
+        d.platform.keepsFilesInBrowser() ? texts::listNotWrittenInBrowser.bytes : texts::listNotWritten;
+    ui::drawText(d.screen, kit, ui::textOpaque, warning, warningX, warningY, warningColour, screenColour);
+  }
   // The pause reads nothing, so keys typed meanwhile stay waiting.
   const float start = platform::secondsSinceMidnight(d);
   const float end = start + pauseSeconds;

@@ -96,6 +96,9 @@ inline constexpr PlacedText rankingTitle{"КВИЗОРАНГ"_kvz, 225, 640};
 inline constexpr PlacedText noData{"Нема података"_kvz, 205, 640};
 inline constexpr PlacedText nameQuestion{"Желите ли да упишете своје име?"_kvz, 130, 395};
 inline constexpr std::string_view listNotSaved = "Листа није уписана на диск!"_kvz;
+// The same where the list is kept in a web browser's storage; it ends
+// before the exit button beside it.
+inline constexpr PlacedText listNotSavedInBrowser{"Листа није сачувана у прегледачу!"_kvz, 130, 405};
 
 // ---- The closing screen, inside the frame 106..494; the name sits in a red
 // box 200..373 ----
@@ -105,6 +108,7 @@ inline constexpr PlacedText makerName{"З Е Н И Т   К О М Б"_kvz, 207, 3
 inline constexpr PlacedText lottoLine3{"Врхунски програм за израду лото система"_kvz, 140, 494};
 inline constexpr PlacedText makersLine{"Тим КВИЗОТЕК, јавите се на страници пројекта"_kvz, 153, 494};
 inline constexpr std::string_view listNotWritten = "Грешка: листа резултата није уписана на диск!"_kvz;
+inline constexpr PlacedText listNotWrittenInBrowser{"Грешка: листа није сачувана у прегледачу!"_kvz, 130, 494};
 
 // ---- The about screen: paragraphs ended by "*", "#" a blank line, "##"
 // the end ----
@@ -153,10 +157,32 @@ inline constexpr std::array<ButtonLabel, 14> buttonLabels{
     menuQuizLabel,   menuListLabel, menuAboutLabel, menuEndLabel,  answerLabels[0], answerLabels[1], answerLabels[2],
     answerLabels[3], nextLabel,     breakOffLabel,  barefootLabel, aboutExitLabel,  yesLabel,        noLabel,
 };
-inline constexpr std::array<PlacedText, 23> placedTexts{
-    finished,   correctLabel1, correctLabel2, missLabel1,  missLabel2,   missLabel3,     missLabel4,      timeLabel1,
-    timeLabel2, correctCount,  opanciCount,   unspentTime, points,       total,          lottoLine1,      lottoLine2,
-    makerName,  lottoLine3,    rankingTitle,  noData,      nameQuestion, listUnreadable, resultsNotSaved,
+inline constexpr std::array<PlacedText, 25> placedTexts{
+    finished,
+    correctLabel1,
+    correctLabel2,
+    missLabel1,
+    missLabel2,
+    missLabel3,
+    missLabel4,
+    timeLabel1,
+    timeLabel2,
+    correctCount,
+    opanciCount,
+    unspentTime,
+    points,
+    total,
+    lottoLine1,
+    lottoLine2,
+    makerName,
+    lottoLine3,
+    rankingTitle,
+    noData,
+    nameQuestion,
+    listUnreadable,
+    resultsNotSaved,
+    listNotSavedInBrowser,
+    listNotWrittenInBrowser,
 };
 // ---- Words shown beside the picture, not in it (UTF-8, as they stand) ----
 // On a touch screen, after the first tap on the break-off button.

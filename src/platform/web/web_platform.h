@@ -35,6 +35,7 @@ class WebPlatform final : public Platform {
   int readMouseButtons() override;
   bool pressIsTouch() override { return input_.leftPressTouch; }
   void tellBesidePicture(std::string_view utf8, int forMs) override;
+  bool keepsFilesInBrowser() const override { return true; }
   void sound(int hz, double ms) override;
   int64_t centisecondsSinceMidnight() override;
   MonthDay currentDate() override;
