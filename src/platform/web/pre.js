@@ -45,31 +45,40 @@ var kvzLoad = {
     document.body.dataset.loaded = share;
   },
 
-  // A file's bytes, the share counted as they come.
+  // A file's response, its body counted for the share as it is read;
+  // rejected with the file's name when it does not arrive.
   fetch: function(name) {
     kvzLoad.shares[name] = [0, 0];
     return fetch(kvzVersioned(name)).then(function(response) {
       if (!response.ok) throw new Error(name);
       kvzLoad.shares[name][1] = Number(response.headers.get('Content-Length')) || 0;
       kvzLoad.showProgress();
-      if (!response.body || !response.body.getReader) return response.arrayBuffer().then(function(b) { return new Uint8Array(b); });
-      var reader = response.body.getReader(), parts = [], length = 0;
-      var next = function() {
-        return reader.read().then(function(step) {
-          if (step.done) return;
-          parts.push(step.value);
-          length += step.value.length;
-          kvzLoad.shares[name][0] = length;
-          kvzLoad.showProgress();
-          return next();
-        });
-      };
-      return next().then(function() {
-        var bytes = new Uint8Array(length), at = 0;
-        parts.forEach(function(part) { bytes.set(part, at); at += part.length; });
-        return bytes;
-      });
+      if (!response.body || !response.body.getReader || !window.ReadableStream) return response;
+      var reader = response.body.getReader();
+      return new Response(new ReadableStream({
+        pull: function(controller) {
+          return reader.read().then(function(step) {
+            if (step.done) {
+              controller.close();
+              return;
+            }
+            kvzLoad.shares[name][0] += step.value.length;
+            kvzLoad.showProgress();
+            controller.enqueue(step.value);
+          });
+        },
+      }), {headers: response.headers});
     }).catch(function() {
+      throw new Error(name);
+    });
+  },
+
+  bytes: function(name) {
+    return kvzLoad.fetch(name).then(function(response) {
+      return response.arrayBuffer();
+    }).then(function(buffer) {
+      return new Uint8Array(buffer);
+    }, function() {
       throw new Error(name);
     });
   },
@@ -98,17 +107,24 @@ document.getElementById('retry').addEventListener('click', function() { location
 if (navigator.serviceWorker) navigator.serviceWorker.register('sw.js').catch(function() {});
 
 kvzLoad.data = Promise.all(kvzDataFiles.map(function(name) {
-  return kvzLoad.fetch(name).then(function(bytes) { kvzLoad.files[name] = bytes; }, function() { kvzLoad.fail(name); });
+  return kvzLoad.bytes(name).then(function(bytes) { kvzLoad.files[name] = bytes; }, function() { kvzLoad.fail(name); });
 }));
 
 kvzLoad.patience = setTimeout(function() {
   if (!kvzLoad.done && !kvzLoad.failed) kvzLoad.tell(kvzTexts.tooLong);
 }, kvzLoadPatienceMs);
 
+// The program is compiled while it downloads. The response is labelled as
+// WebAssembly here, so a server that does not say so only loses that.
 Module['instantiateWasm'] = function(imports, receive) {
   var name = 'kvizotek.wasm';
-  kvzLoad.fetch(name).then(function(bytes) {
-    return WebAssembly.instantiate(bytes, imports);
+  kvzLoad.fetch(name).then(function(response) {
+    if (WebAssembly.instantiateStreaming) {
+      var headers = new Headers(response.headers);
+      headers.set('Content-Type', 'application/wasm');
+      return WebAssembly.instantiateStreaming(new Response(response.body, {headers: headers}), imports);
+    }
+    return response.arrayBuffer().then(function(buffer) { return WebAssembly.instantiate(buffer, imports); });
   }).then(function(result) {
     receive(result.instance, result.module);
   }, function() {
