@@ -18,6 +18,10 @@ const CODE = ['kvizotek.js', 'kvizotek.wasm'];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+// The median and the spread (lowest to highest) of a few runs.
+const spread = (values, unit, digits = 0) =>
+  `${median(values).toFixed(digits)} ${unit} (${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)})`;
+const POINTER_FRAMES = 40;
 
 function siteSizes(site) {
   let raw = 0, gzip = 0, codeGzip = 0;
@@ -79,7 +83,33 @@ async function toFirstPicture(browser, url) {
     times.push(Number(await page.evaluate(() => document.body.dataset.firstPictureMs)));
     await page.close();
   }
-  return median(times);
+  return times;
+}
+
+// What the page does to show one frame of the pointer moving over the
+// menu: the pixels it copies into the canvas and the time that takes.
+async function pointerFrames(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.kvizotekPresents = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function(image, ...rest) {
+      const start = performance.now();
+      put.call(this, image, ...rest);
+      window.kvizotekPresents.push([image.width * image.height, performance.now() - start]);
+    };
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => document.body && document.body.dataset.firstPictureMs);
+  await sleep(500);
+  await page.evaluate(() => { window.kvizotekPresents = []; });
+  for (let i = 0; i < POINTER_FRAMES; ++i) {
+    await page.mouse.move(300 + 3 * i, 200 + 2 * i);
+    await sleep(40);
+  }
+  const presents = await page.evaluate(() => window.kvizotekPresents);
+  await page.close();
+  return {pixels: presents.map((p) => p[0]), ms: presents.map((p) => p[1])};
 }
 
 async function clickAt(page, x, y) {
@@ -99,13 +129,20 @@ async function main() {
   try {
     const sizes = siteSizes(site);
     rows.push(['site as served (page, program, data files)', `${kib(sizes.raw)}, ${kib(sizes.gzip)} gzip`, '']);
-    rows.push(['program and data, gzip', kib(sizes.gzip), '< 400 KiB']);
+    rows.push(['program and data, gzip', kib(sizes.gzip), '≤ 160 KB']);
     rows.push(['program alone (kvizotek.js, .wasm), gzip', kib(sizes.codeGzip), '']);
 
     const minimal = await toFirstPicture(browser, `${base}/minimal`);
     const game = await toFirstPicture(browser, `${base}/`);
-    rows.push(['navigation to the title screen on the canvas', `${game.toFixed(0)} ms`, '< 300 ms']);
-    rows.push(['navigation to a picture, minimal page', `${minimal.toFixed(0)} ms`, '']);
+    rows.push([`navigation to the title screen on the canvas (median of ${LOADS} loads, no cache)`, spread(game, 'ms'),
+               '< 300 ms']);
+    rows.push(['navigation to a picture, minimal page', spread(minimal, 'ms'), '']);
+    rows.push(['game beside the minimal page', `${(median(game) / median(minimal)).toFixed(2)}×`, '≤ 1.5×']);
+    const frames = await pointerFrames(browser, `${base}/`);
+    rows.push([`present per pointer frame (${frames.pixels.length} frames), pixels copied`, spread(frames.pixels, 'px'), '']);
+    // The browser's clock is coarse (0.1 ms): the mean over all frames.
+    const meanMs = frames.ms.reduce((a, b) => a + b, 0) / frames.ms.length;
+    rows.push(['present per pointer frame, putImageData, mean', `${meanMs.toFixed(3)} ms`, '']);
 
     // Each in a browser of its own with one page, settled before it is measured.
     const measure = async (url, afterLoad) => {
