@@ -681,6 +681,8 @@ async function pageAround(browser, base) {
   if (first.title !== 'КВИЗОТЕК' || first.heading !== 'КВИЗОТЕК') throw new Failure(`the page's title: ${first.title}`);
   if (!fits(first) || first.cursor !== 'none' || first.rendering !== 'pixelated')
     throw new Failure(`the picture on the page: ${JSON.stringify(first)}`);
+  const deskHelp = await shownHelp(page);
+  if (deskHelp.join() !== 'keys-help') throw new Failure(`the help with a mouse and keys: ${deskHelp}`);
   await page.setViewport({width: 700, height: 1000});
   await until('the picture does not fit a narrow window', async () => fits(await look()));
   for (const key of ['Alt+Enter', 'F11']) {
@@ -801,6 +803,12 @@ async function serviceWorkerReady(page) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
 }
 
+// Which of the page's two helps shows: the one for fingers or the one for keys.
+async function shownHelp(page) {
+  return page.evaluate(() => [...document.querySelectorAll('header p')]
+    .filter((p) => getComputedStyle(p).display !== 'none').map((p) => p.className));
+}
+
 // A phone's screen: held sideways during a game the picture takes the whole
 // height, nothing of the page over it; held upright it takes the width and
 // the page asks to turn the phone.
@@ -832,8 +840,10 @@ async function phoneLayout(browser, base) {
     return Math.abs(l.width - PORTRAIT.width) <= 1 && l;
   });
   if (!upright.turn) throw new Failure(`a phone held upright: ${JSON.stringify(upright)}`);
+  const phoneHelp = await shownHelp(page);
+  if (phoneHelp.join() !== 'touch-help') throw new Failure(`the help on a phone: ${phoneHelp}`);
   console.log(`ok: on a phone sideways the picture is ${sideways.width.toFixed(0)}x${sideways.height.toFixed(0)}, ` +
-              'the whole height; upright the whole width and a request to turn the phone');
+              'the whole height; upright the whole width, a request to turn the phone and the help for fingers');
   await page.close();
 }
 
