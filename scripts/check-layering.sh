@@ -1,8 +1,8 @@
 #!/bin/sh
 # Fails when a file includes a subsystem its layer must not see: the file
 # formats see only themselves and the fixed screen texts only the formats;
-# the platform layer sees the formats (its backends' program entries also
-# the shell that they start); the kit (ui) sees the platform and the texts;
+# the platform layer sees the formats and the texts (its backends' program
+# entries also the shell that they start); the kit (ui) sees the platform and the texts;
 # the quiz, the ranking and the screens see the kit but not one another; the
 # shell sees everything; the data tools see only the formats and the texts.
 # SDL is included only in src/platform/sdl.
@@ -15,8 +15,8 @@ allowed() {
   case "$1" in
     src/formats/*) echo "formats" ;;
     src/texts/*) echo "texts formats" ;;
-    src/platform/*/main.cpp) echo "platform formats shell" ;;
-    src/platform/*) echo "platform formats" ;;
+    src/platform/*/main.cpp) echo "platform texts formats shell" ;;
+    src/platform/*) echo "platform texts formats" ;;
     src/ui/*) echo "ui texts platform formats" ;;
     src/quiz/*) echo "quiz ui texts platform formats" ;;
     src/ranking/*) echo "ranking ui texts platform formats" ;;

@@ -21,6 +21,8 @@
 #include "platform/screen.h"
 #include "formats/encoding.h"
 #include "platform/pc_keys.h"
+#include "formats/joined.h"
+#include "texts/window_texts.h"
 #include "window_icon.h"
 
 namespace kvz::sdl {
@@ -37,9 +39,11 @@ int64_t monotonicUs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-constexpr const char* windowTitle = "КВИЗОТЕК";  // UTF-8, as the desktop entry names it
-constexpr const char* noDisplayMessage =
-    "there is no display to show the game on (DISPLAY or WAYLAND_DISPLAY names none); start it in a desktop session";
+// One line on the terminal, after the program's name.
+void sayOnTerminal(std::string_view line) {
+  const std::string whole = joined({texts::gameLinePrefix, line, "\n"});
+  std::fputs(whole.c_str(), stderr);
+}
 
 // SDL falls back to its drivers without a screen when no real one starts,
 // and the game would then play unseen and never end. They count only when
@@ -140,11 +144,11 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::openGraphics() {
   if (window_) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
+    sayOnTerminal(SDL_GetError());
     return false;
   }
   if (!onRealDisplay()) {
-    std::fprintf(stderr, "kvizotek: %s\n", noDisplayMessage);
+    sayOnTerminal(texts::noDisplay);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
@@ -178,9 +182,9 @@ bool SdlPlatform::openGraphics() {
   // processor's renderer keeps the window's picture, so a whole-number
   // scale sends only what changed.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  window_ = SDL_CreateWindow(windowTitle, x, y, w, h, flags);
+  window_ = SDL_CreateWindow(std::string(texts::windowTitle).c_str(), x, y, w, h, flags);
   if (!window_) {
-    std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
+    sayOnTerminal(SDL_GetError());
     return false;
   }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -191,7 +195,7 @@ bool SdlPlatform::openGraphics() {
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
   }
   if (!texture_) {
-    std::fprintf(stderr, "kvizotek: %s\n", SDL_GetError());
+    sayOnTerminal(SDL_GetError());
     closeGraphics();
     return false;
   }
@@ -598,7 +602,7 @@ void SdlPlatform::openAudio() {
     close(savedStderr);
   }
   if (audioDevice_ == 0) {
-    std::fprintf(stderr, "kvizotek: no sound device, playing silently\n");
+    sayOnTerminal(texts::noSoundDevice);
     return;
   }
   SDL_PauseAudioDevice(audioDevice_, 0);
