@@ -526,7 +526,7 @@ TEST(WaitPoints, EveryPixelDrawnSinceTheLastLiesInTheChangedRectangle) {
   int checked = 0;
   const LoggedRun r = runLogged(walkThroughEveryScreen, [&](const Program& p, int64_t) {
     const Screen& now = p.device.screen;
-    const ScreenRect& c = now.changed;
+    const Rect& c = now.changed;
     if (now.palette != before.palette) {
       EXPECT_EQ(c.x1, 0);
       EXPECT_EQ(c.y1, 0);

@@ -20,7 +20,7 @@ bool setGraphicsMode(Device& d) {
   if (!d.platform.openGraphics()) return false;
   display::clearScreen(d.screen);
   d.screen.palette = standardPalette;
-  display::markChanged(d.screen, 0, 0, screenWidth - 1, screenHeight - 1);
+  display::markChanged(d.screen, wholeScreen);
   return true;
 }
 

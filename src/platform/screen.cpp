@@ -26,21 +26,14 @@ bool fillClipped(Screen& s, int x1, int y1, int x2, int y2, int colour) {
   return true;
 }
 
-void markWhole(Screen& s) { markChanged(s, 0, 0, screenWidth - 1, screenHeight - 1); }
+void markWhole(Screen& s) { markChanged(s, wholeScreen); }
 
 }  // namespace
 
-ScreenRect unite(const ScreenRect& a, const ScreenRect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
-}
-
-void markChanged(Screen& s, int x1, int y1, int x2, int y2) {
+void markChanged(Screen& s, const Rect& drawn) {
   ++s.version;
-  const ScreenRect drawn{std::max(std::min(x1, x2), 0), std::max(std::min(y1, y2), 0),
-                         std::min(std::max(x1, x2), screenWidth - 1), std::min(std::max(y1, y2), screenHeight - 1)};
-  if (!drawn.empty()) s.changed = unite(s.changed, drawn);
+  const Rect visible = intersection(drawn, wholeScreen);
+  if (!visible.empty()) s.changed = unite(s.changed, visible);
 }
 
 void clearScreen(Screen& s) {
@@ -50,7 +43,7 @@ void clearScreen(Screen& s) {
 
 void setPixel(Screen& s, int x, int y, int colour) {
   plot(s, x, y, colour);
-  markChanged(s, x, y, x, y);
+  markChanged(s, {x, y, x, y});
 }
 
 int getPixel(const Screen& s, int x, int y) { return onScreen(x, y) ? s.at(x, y) : 0; }
@@ -60,7 +53,7 @@ void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour, uint16_t st
     // The stripes, boxes and the meter are solid straight lines: the same
     // pixels as the general walk, filled a row or a column at once.
     fillClipped(s, x1, y1, x2, y2, colour);
-    markChanged(s, x1, y1, x2, y2);
+    markChanged(s, spanning({x1, y1}, {x2, y2}));
     return;
   }
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
@@ -75,7 +68,7 @@ void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour, uint16_t st
     if (e2 >= dy) err += dy, x += sx;
     if (e2 <= dx) err += dx, y += sy;
   }
-  markChanged(s, x1, y1, x2, y2);
+  markChanged(s, spanning({x1, y1}, {x2, y2}));
 }
 
 void drawBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
@@ -86,8 +79,7 @@ void drawBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
 }
 
 void fillBox(Screen& s, int x1, int y1, int x2, int y2, int colour) {
-  if (fillClipped(s, x1, y1, x2, y2, colour))
-    markChanged(s, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  if (fillClipped(s, x1, y1, x2, y2, colour)) markChanged(s, spanning({x1, y1}, {x2, y2}));
 }
 
 bool captureImage(const Screen& s, int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
@@ -107,7 +99,7 @@ bool putImage(Screen& s, int x, int y, const ImageBuffer& buffer) {
   if (width == 0 || height == 0) return true;
   if (!onScreen(x, y) || !onScreen(x + width - 1, y + height - 1)) return false;
   planar::decodeInto(image, s.pixels.data() + static_cast<size_t>(y) * screenWidth + x, screenWidth);
-  markChanged(s, x, y, x + width - 1, y + height - 1);
+  markChanged(s, {x, y, x + width - 1, y + height - 1});
   return true;
 }
 

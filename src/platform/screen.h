@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/geometry.h"
 #include "formats/palette.h"
 
 namespace kvz {
@@ -14,11 +15,7 @@ namespace kvz {
 inline constexpr int screenWidth = 640;
 inline constexpr int screenHeight = 480;
 
-// An inclusive rectangle of screen pixels; empty while x1 > x2.
-struct ScreenRect {
-  int x1 = screenWidth, y1 = screenHeight, x2 = -1, y2 = -1;
-  bool empty() const { return x1 > x2 || y1 > y2; }
-};
+inline constexpr Rect wholeScreen{0, 0, screenWidth - 1, screenHeight - 1};
 
 struct Screen {
   std::array<uint8_t, screenWidth * screenHeight> pixels{};
@@ -29,7 +26,7 @@ struct Screen {
   // Every pixel changed since the backend last took it lies inside; a
   // palette change covers the whole screen. Lets a backend convert and send
   // only what changed.
-  ScreenRect changed;
+  Rect changed;
 
   uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * screenWidth + x]; }
 };
@@ -44,11 +41,9 @@ inline constexpr uint16_t solidLine = 0xFFFF;
 
 namespace display {
 
-// Notes a drawing of the inclusive rectangle (clipped to the screen): raises
-// the version and widens the changed rectangle.
-void markChanged(Screen& s, int x1, int y1, int x2, int y2);
-// The smallest rectangle holding both.
-ScreenRect unite(const ScreenRect& a, const ScreenRect& b);
+// Notes a drawing of the rectangle (clipped to the screen): raises the
+// version and widens the changed rectangle.
+void markChanged(Screen& s, const Rect& drawn);
 
 void clearScreen(Screen& s);
 void setPixel(Screen& s, int x, int y, int colour);
@@ -57,10 +52,15 @@ int getPixel(const Screen& s, int x, int y);
 // bit 15 down, one bit per pixel, 1 = drawn, starting again at bit 15 on each call.
 void drawLine(Screen& s, int x1, int y1, int x2, int y2, int colour, uint16_t style = solidLine);
 void drawBox(Screen& s, int x1, int y1, int x2, int y2, int colour);
+inline void drawBox(Screen& s, const Rect& r, int colour) { drawBox(s, r.x1, r.y1, r.x2, r.y2, colour); }
 void fillBox(Screen& s, int x1, int y1, int x2, int y2, int colour);
+inline void fillBox(Screen& s, const Rect& r, int colour) { fillBox(s, r.x1, r.y1, r.x2, r.y2, colour); }
 // Copies the inclusive rectangle into the buffer as a planar image; refused
 // (false, nothing written) when it lies off the screen or does not fit the buffer.
 bool captureImage(const Screen& s, int x1, int y1, int x2, int y2, ImageBuffer& buffer);
+inline bool captureImage(const Screen& s, const Rect& r, ImageBuffer& buffer) {
+  return captureImage(s, r.x1, r.y1, r.x2, r.y2, buffer);
+}
 // Puts the buffer's image with its top-left at (x, y), no transparency;
 // refused when the image is not whole in the buffer or would leave the screen.
 bool putImage(Screen& s, int x, int y, const ImageBuffer& buffer);

@@ -70,7 +70,7 @@ int drawText(Screen& screen, const Kit& kit, TextMode mode, std::string_view tex
     pen = static_cast<int16_t>(pen + (advance != 0 ? advance : font[fontfile::widthTableOffset + code]));
   }
   if (right >= left)
-    display::markChanged(screen, left, y, right, y + std::min(kit.fontHeight, fontfile::cellHeight) - 1);
+    display::markChanged(screen, {left, y, right, y + std::min(kit.fontHeight, fontfile::cellHeight) - 1});
   return pen;
 }
 

@@ -420,7 +420,7 @@ void SdlPlatform::present(const Screen& screen) {
   // A fresh window, an exposed or resized one and the switch to full screen
   // need the whole picture; otherwise only what was drawn is converted.
   const bool whole = exposed_ || fullscreenPending_ || presentedVersion_ == ~0ULL;
-  const ScreenRect r = whole ? ScreenRect{0, 0, screenWidth - 1, screenHeight - 1} : unpresented_;
+  const Rect r = whole ? wholeScreen : unpresented_;
   if (!r.empty()) {
     uint32_t colours[colourCount];
     for (int i = 0; i < colourCount; ++i) {
@@ -466,7 +466,7 @@ void SdlPlatform::present(const Screen& screen) {
   lastPresentMs_ = SDL_GetTicks64();
 }
 
-bool SdlPlatform::presentPart(const ScreenRect& r) {
+bool SdlPlatform::presentPart(const Rect& r) {
   if (r.empty()) return true;
   // The processor's renderer draws into the window's own surface, which
   // keeps the rest of the picture, and a whole-number scale maps every
@@ -500,7 +500,7 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   }
   pumpEvents();
   if (closeRequested_) throw WindowClosed{};
-  unpresented_ = display::unite(unpresented_, screen.changed);
+  unpresented_ = unite(unpresented_, screen.changed);
   const int64_t now = monotonicMs();
   int64_t wakeAt = std::min(wakeByMs, settleAudio(now));
   // A quick click is held for the program only until it is more than

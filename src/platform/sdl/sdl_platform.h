@@ -57,7 +57,7 @@ class SdlPlatform final : public Platform {
   void present(const Screen& screen);
   // Sends the converted rectangle to the window alone, when that gives the
   // same picture as a whole frame; false when it does not.
-  bool presentPart(const ScreenRect& r);
+  bool presentPart(const Rect& r);
   void setWindowIcon();
   // Closes the sound device once everything queued has played; the moment
   // to look again, or noDeadline.
@@ -73,7 +73,7 @@ class SdlPlatform final : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   uint64_t presentedVersion_ = ~0ULL;
-  ScreenRect unpresented_;  // drawn since the last frame
+  Rect unpresented_;  // drawn since the last frame
   bool exposed_ = true;
   uint64_t lastPresentMs_ = 0;
   int refreshIntervalMs_ = 16;

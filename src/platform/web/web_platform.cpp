@@ -21,7 +21,7 @@ constexpr int eventTextCapacity = 1024;
 bool WebPlatform::openGraphics() {
   graphics_ = kvz_page_show_picture() != 0;
   presentedVersion_ = ~0ULL;
-  unpresented_ = ScreenRect{0, 0, screenWidth - 1, screenHeight - 1};
+  unpresented_ = wholeScreen;
   return graphics_;
 }
 
@@ -58,8 +58,8 @@ void WebPlatform::present(const Screen& screen) {
   lastPresentMs_ = kvz_page_now_ms();
   // Only the rectangle that changed is converted and handed over, so that
   // the browser repaints no more of the page than that.
-  const ScreenRect r = unpresented_;
-  unpresented_ = ScreenRect{};
+  const Rect r = unpresented_;
+  unpresented_ = Rect{};
   if (r.empty()) return;
   // Canvas pixels are bytes R, G, B, A in memory order.
   std::array<uint32_t, 16> colours{};
@@ -92,7 +92,7 @@ void WebPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   const bool releaseWaiting = passStarts(input_);
   pumpEvents();
   if (closeRequested_) closePage();
-  unpresented_ = display::unite(unpresented_, screen.changed);
+  unpresented_ = unite(unpresented_, screen.changed);
   int64_t wakeAt = wakeByMs;
   if (graphics_ && screen.version != presentedVersion_) {
     const double due = lastPresentMs_ + frameMs;

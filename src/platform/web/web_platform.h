@@ -54,7 +54,7 @@ class WebPlatform final : public Platform {
   double lastPresentMs_ = -1e9;
   std::vector<uint32_t> rgba_ = std::vector<uint32_t>(static_cast<size_t>(screenWidth) * screenHeight);
   // What has changed since the canvas was last drawn.
-  ScreenRect unpresented_;
+  Rect unpresented_;
 };
 
 }  // namespace kvz::web
