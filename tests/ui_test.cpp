@@ -178,7 +178,7 @@ TEST(Buttons, HitTestIsStrictOnAllFourEdgesAndTakesTheLowestId) {
 
 TEST(Buttons, ATapOffEveryButtonGoesToTheNearestWithinReachWhenNoOtherIsAsNear) {
   // Two boxes 10 px apart: 1 at x 0..40, 2 at x 50..90, both y 0..22.
-  const std::vector<ui::HitTarget> targets{{1, {0, 0, 40, 22}}, {2, {50, 0, 40, 22}}};
+  const std::vector<ui::HitTarget> targets{{1, {0, 0, 40, 22}}, {2, {50, 0, 90, 22}}};
   constexpr int none = 9;
   struct Case {
     int x, y;
@@ -195,7 +195,7 @@ TEST(Buttons, ATapOffEveryButtonGoesToTheNearestWithinReachWhenNoOtherIsAsNear) 
       {20, 23 + ui::tapReach, true, none},  // beyond it
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ui::hitTarget(targets, c.x, c.y, c.tap, none), c.want) << c.x << "," << c.y << " tap " << c.tap;
+    EXPECT_EQ(ui::hitTarget(targets, {c.x, c.y}, c.tap, none), c.want) << c.x << "," << c.y << " tap " << c.tap;
 }
 
 std::string readWith(const std::string& script, int meterTicks = 0) {

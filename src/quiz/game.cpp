@@ -90,9 +90,9 @@ int answerButtonForKey(const std::string& token) {
 int answerRowAtPointer(Kit& kit, const Quiz& quiz, const GameState& g) {
   for (int id = answerA; id <= g.lastAnswerButton; ++id) {
     ui::lookupButton(kit, id);
-    const ButtonBox& b = kit.buttonBox;
-    const int end = quiz.answerTextEnd[id - answerA + 1];
-    if (b.x < kit.pointerX && kit.pointerX < end && b.y < kit.pointerY && kit.pointerY < b.y + b.h) return id;
+    const Rect button = kit.buttonBox.rect();
+    const Rect row{button.x1, button.y1, quiz.answerTextEnd[id - answerA + 1], button.y2};
+    if (row.strictlyContains(pointerAt(kit))) return id;
   }
   return ui::button::none;
 }
@@ -102,16 +102,17 @@ int answerRowAtPointer(Kit& kit, const Quiz& quiz, const GameState& g) {
 int tapTargetAtPointer(Kit& kit, const GameState& g) {
   std::vector<ui::HitTarget> targets;
   ui::lookupButton(kit, playPanel);
-  const ButtonBox panel = kit.buttonBox;
+  const Rect panel = kit.buttonBox.rect();
   for (int id = answerA; id <= g.lastAnswerButton; ++id) {
     ui::lookupButton(kit, id);
-    targets.push_back({id, ButtonBox{panel.x, kit.buttonBox.y, panel.w, kit.buttonBox.h}});
+    const Rect button = kit.buttonBox.rect();
+    targets.push_back({id, Rect{panel.x1, button.y1, panel.x2, button.y2}});
   }
   for (const int id : {next, breakOff}) {
     ui::lookupButton(kit, id);
-    targets.push_back({id, kit.buttonBox});
+    targets.push_back({id, kit.buttonBox.rect()});
   }
-  return ui::hitTarget(targets, kit.pointerX, kit.pointerY, true, ui::button::none);
+  return ui::hitTarget(targets, pointerAt(kit), true, ui::button::none);
 }
 
 // On a touch screen a stray tap must not end the game: the break-off takes

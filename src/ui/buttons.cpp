@@ -67,57 +67,79 @@ void lookupButton(Kit& kit, int id) {
   }
 }
 
+namespace {
+
+// A raised box: its frame, two white rings inside the black edge, and its
+// face inside them; a panel: its dark frame and shadow ring, its face
+// further in.
+constexpr int faceInset = 3, panelFaceInset = 7;
+// The inactive veil's dotted lines: from this far inside the box's sides,
+// over every other row of the label's band.
+constexpr int veilInset = 5, veilFirstRow = 2, veilLastRow = 18;
+// A pushed button's face moves this far right and down.
+constexpr int pushShift = 1;
+
+// The bottom and right edges of the two rings inside a box's edge: the shadow
+// of a raised box, the light of a pushed one.
+void drawRingEdges(Screen& s, const Rect& box, int colour) {
+  const Rect outer = box.inset(1), inner = box.inset(2);
+  display::drawLine(s, inner.x1, inner.y2, inner.x2, inner.y2, colour);
+  display::drawLine(s, outer.x1, outer.y2, outer.x2, outer.y2, colour);
+  display::drawLine(s, outer.x2, outer.y1, outer.x2, outer.y2, colour);
+  display::drawLine(s, inner.x2, inner.y1, inner.x2, inner.y2, colour);
+}
+
+void drawVeil(Screen& s, const Rect& box) {
+  const int left = box.x1 + veilInset, right = box.x2 - veilInset;
+  for (int r = box.y1 + veilFirstRow; r <= box.y1 + veilLastRow; r += 2) {
+    display::drawLine(s, left, r, right, r, colour::lightGrey, veilOddStyle);
+    display::drawLine(s, left, r + 1, right, r + 1, colour::lightGrey, veilEvenStyle);
+  }
+}
+
+}  // namespace
+
 void drawButton(Device& d, Kit& kit, int id, int labelColour, int faceColour) {
   lookupButton(kit, id);
   Screen& s = d.screen;
-  const auto [x, y, w, h] = kit.buttonBox;
+  const Rect box = kit.buttonBox.rect();
   restorePointerBackground(d, kit);
-  display::fillBox(s, x + 3, y + 3, x + w - 3, y + h - 3, faceColour);
+  display::fillBox(s, box.inset(faceInset), faceColour);
   const int shadow = faceColour == colour::darkGrey ? colour::black : colour::darkGrey;
   if (id < firstPanelId) {
-    display::drawBox(s, x, y, x + w, y + h, colour::black);
-    display::drawBox(s, x + 1, y + 1, x + w - 1, y + h - 1, colour::white);
-    display::drawBox(s, x + 2, y + 2, x + w - 2, y + h - 2, colour::white);
-    display::drawLine(s, x + 2, y + h - 2, x + w - 2, y + h - 2, shadow);
-    display::drawLine(s, x + 1, y + h - 1, x + w - 1, y + h - 1, shadow);
-    display::drawLine(s, x + w - 1, y + 1, x + w - 1, y + h - 1, shadow);
-    display::drawLine(s, x + w - 2, y + 2, x + w - 2, y + h - 2, shadow);
+    display::drawBox(s, box, colour::black);
+    display::drawBox(s, box.inset(1), colour::white);
+    display::drawBox(s, box.inset(2), colour::white);
+    drawRingEdges(s, box, shadow);
   } else {
-    display::drawBox(s, x, y, x + w, y + h, shadow);
-    display::fillBox(s, x + 3, y + 3, x + w - 3, y + h - 3, shadow);
-    display::fillBox(s, x + 7, y + 7, x + w - 7, y + h - 7, faceColour);
+    display::drawBox(s, box, shadow);
+    display::fillBox(s, box.inset(faceInset), shadow);
+    display::fillBox(s, box.inset(panelFaceInset), faceColour);
   }
   if (id < firstBoxId) {
-    drawText(s, kit, textOpaque, kit.buttonLabel, x + texts::buttonTextInset, y + texts::buttonTextDrop, labelColour,
-             faceColour);
-    if (labelColour == labelInactive) {
-      for (int r = y + 2; r <= y + 18; r += 2) {
-        display::drawLine(s, x + 5, r, x + w - 5, r, colour::lightGrey, veilOddStyle);
-        display::drawLine(s, x + 5, r + 1, x + w - 5, r + 1, colour::lightGrey, veilEvenStyle);
-      }
-    }
+    drawText(s, kit, textOpaque, kit.buttonLabel, box.x1 + texts::buttonTextInset, box.y1 + texts::buttonTextDrop,
+             labelColour, faceColour);
+    if (labelColour == labelInactive) drawVeil(s, box);
   }
-  const int corner = display::getPixel(s, x - 1, y);
-  display::setPixel(s, x, y, corner);
-  display::setPixel(s, x + w, y, corner);
-  display::setPixel(s, x, y + h, corner);
-  display::setPixel(s, x + w, y + h, corner);
+  // The corners take the colour beside the box, rounding it off.
+  const int corner = display::getPixel(s, box.x1 - 1, box.y1);
+  for (const Point p : {Point{box.x1, box.y1}, {box.x2, box.y1}, {box.x1, box.y2}, {box.x2, box.y2}})
+    display::setPixel(s, p.x, p.y, corner);
   showPointer(d, kit);
 }
 
 void showButtonPressed(Device& d, Kit& kit, int id) {
   lookupButton(kit, id);
   Screen& s = d.screen;
-  const auto [x, y, w, h] = kit.buttonBox;
+  const Rect box = kit.buttonBox.rect();
   restorePointerBackground(d, kit);
-  if (display::captureImage(s, x + 3, y + 3, x + w - 4, y + h - 4, d.pictureBuffer))
-    display::putImage(s, x + 4, y + 4, d.pictureBuffer);
-  display::drawBox(s, x + 1, y + 1, x + w - 1, y + h - 1, colour::darkGrey);
-  display::drawBox(s, x + 2, y + 2, x + w - 2, y + h - 2, colour::darkGrey);
-  display::drawLine(s, x + 2, y + h - 2, x + w - 2, y + h - 2, colour::white);
-  display::drawLine(s, x + 1, y + h - 1, x + w - 1, y + h - 1, colour::white);
-  display::drawLine(s, x + w - 1, y + 1, x + w - 1, y + h - 1, colour::white);
-  display::drawLine(s, x + w - 2, y + 2, x + w - 2, y + h - 2, colour::white);
+  // The face moves right and down, its last column and row pushed off.
+  const Rect face = box.inset(faceInset);
+  if (display::captureImage(s, {face.x1, face.y1, face.x2 - pushShift, face.y2 - pushShift}, d.pictureBuffer))
+    display::putImage(s, face.x1 + pushShift, face.y1 + pushShift, d.pictureBuffer);
+  display::drawBox(s, box.inset(1), colour::darkGrey);
+  display::drawBox(s, box.inset(2), colour::darkGrey);
+  drawRingEdges(s, box, colour::white);
   showPointer(d, kit);
   waitForRelease(d, kit);
 }
@@ -157,25 +179,23 @@ int waitForButton(Device& d, Kit& kit, int firstId, int lastId, std::span<const 
 
 namespace {
 
-bool strictlyInside(const ButtonBox& b, int x, int y) { return b.x < x && x < b.x + b.w && b.y < y && y < b.y + b.h; }
-
-// The squared distance from (x, y) to b's edges; 0 on or inside them.
-int squaredDistance(const ButtonBox& b, int x, int y) {
-  const int dx = std::max({b.x - x, 0, x - (b.x + b.w)});
-  const int dy = std::max({b.y - y, 0, y - (b.y + b.h)});
+// The squared distance from p to r's edges; 0 on or inside them.
+int squaredDistance(const Rect& r, Point p) {
+  const int dx = std::max({r.x1 - p.x, 0, p.x - r.x2});
+  const int dy = std::max({r.y1 - p.y, 0, p.y - r.y2});
   return dx * dx + dy * dy;
 }
 
 }  // namespace
 
-int hitTarget(const std::vector<HitTarget>& targets, int x, int y, bool tap, int noId) {
+int hitTarget(const std::vector<HitTarget>& targets, Point p, bool tap, int noId) {
   for (const HitTarget& t : targets)
-    if (strictlyInside(t.box, x, y)) return t.id;
+    if (t.box.strictlyContains(p)) return t.id;
   if (!tap) return noId;
   int nearest = noId, nearestDistance = tapReach * tapReach + 1;
   bool tie = false;
   for (const HitTarget& t : targets) {
-    const int distance = squaredDistance(t.box, x, y);
+    const int distance = squaredDistance(t.box, p);
     if (distance < nearestDistance) {
       nearest = t.id;
       nearestDistance = distance;
@@ -191,9 +211,9 @@ int findButtonAtPointer(Kit& kit, int firstId, int lastId) {
   std::vector<HitTarget> targets;
   for (int id = firstId; id <= lastId; ++id) {
     lookupButton(kit, id);
-    targets.push_back({id, kit.buttonBox});
+    targets.push_back({id, kit.buttonBox.rect()});
   }
-  const int found = hitTarget(targets, kit.pointerX, kit.pointerY, kit.pointerTapped, button::none);
+  const int found = hitTarget(targets, pointerAt(kit), kit.pointerTapped, button::none);
   // The box of the button found stays looked up, as a search that stopped there leaves it.
   if (found != button::none) lookupButton(kit, found);
   return found;

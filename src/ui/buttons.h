@@ -75,12 +75,12 @@ inline constexpr int tapReach = 6;
 
 struct HitTarget {
   int id;
-  ButtonBox box;
+  Rect box;
 };
-// The first target whose box strictly contains (x, y); for a tap, failing
-// that, the one nearest to it within tapReach when no other is as near.
-// noId when there is none.
-int hitTarget(const std::vector<HitTarget>& targets, int x, int y, bool tap, int noId);
+// The first target whose box strictly contains p; for a tap, failing that,
+// the one nearest to it within tapReach when no other is as near. noId when
+// there is none.
+int hitTarget(const std::vector<HitTarget>& targets, Point p, bool tap, int noId);
 // The first id of firstId..lastId whose box strictly contains the pointer
 // (after a tap, or the nearest, as hitTarget finds it), button::none when
 // none does.

@@ -59,8 +59,8 @@ void readMouseMotion(Device& d, const Kit& kit, int& dx, int& dy) {
 int readMouseButtons(Device& d, const Kit& kit) { return kit.mousePresent != 0 ? d.platform.readMouseButtons() : 0; }
 
 void savePointerBackground(Device& d, Kit& kit) {
-  display::captureImage(d.screen, kit.pointerX, kit.pointerY, kit.pointerX + pointerWidth - 1,
-                        kit.pointerY + pointerHeight - 1, kit.pointerBackground);
+  const Rect under{kit.pointerX, kit.pointerY, kit.pointerX + pointerWidth - 1, kit.pointerY + pointerHeight - 1};
+  display::captureImage(d.screen, under, kit.pointerBackground);
 }
 
 void restorePointerBackground(Device& d, Kit& kit) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formats/font_file.h"
+#include "formats/geometry.h"
 #include "platform/screen.h"
 
 namespace kvz {
@@ -14,8 +15,11 @@ namespace kvz {
 inline constexpr size_t fontFileBytes = fontfile::fileBytes;
 using FontImage = std::array<uint8_t, fontFileBytes>;
 
+// A button's box as the catalogue gives it: from (x, y) to (x + w, y + h),
+// both ends included, so it is w + 1 pixels wide and h + 1 high.
 struct ButtonBox {
   int x = 0, y = 0, w = 0, h = 0;
+  Rect rect() const { return {x, y, x + w, y + h}; }
 };
 
 // Play panel geometry, set once at start-up.
@@ -61,5 +65,8 @@ struct Kit {
 
   int textLineY = 0;
 };
+
+// The pointer's tip.
+inline Point pointerAt(const Kit& kit) { return {kit.pointerX, kit.pointerY}; }
 
 }  // namespace kvz
