@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "texts/text_mode_texts.h"
+
 namespace kvz {
 struct Device;
 }
@@ -37,13 +39,31 @@ struct FileChange {
   std::vector<size_t> othersToSetAside;
 };
 
+// The step of a change of the file that failed; none when none did.
+enum class FileStep { none, open, lock, chmod, write, fsync, rename, link };
+
+// The step's name in the line that tells the failure.
+inline std::string_view fileStepWord(FileStep step) {
+  switch (step) {
+    case FileStep::none: break;
+    case FileStep::open: return texts::fileStepOpen;
+    case FileStep::lock: return texts::fileStepLock;
+    case FileStep::chmod: return texts::fileStepChmod;
+    case FileStep::write: return texts::fileStepWrite;
+    case FileStep::fsync: return texts::fileStepFsync;
+    case FileStep::rename: return texts::fileStepRename;
+    case FileStep::link: return texts::fileStepLink;
+  }
+  return {};
+}
+
 // Why a change of the file failed: the step that failed and the system's
 // error number, or the reason in words where no error number tells it.
 struct FileError {
-  std::string step;     // "open", "lock", "write", "fsync", "rename", ...; empty: no failure
+  FileStep step = FileStep::none;
   int errorNumber = 0;  // errno, when the system gave one
-  std::string reason;   // when it did not
-  bool failed() const { return !step.empty(); }
+  std::string reason;   // when it did not: from the texts, or the browser's own words
+  bool failed() const { return step != FileStep::none; }
 };
 
 struct FileChangeResult {

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr const char* temporaryInfix = ".new-";
 constexpr mode_t newFileMode = 0644;
 
-FileError failure(const char* step, int error) { return {step, error, {}}; }
+FileError failure(FileStep step, int error) { return {step, error, {}}; }
 
 // Owns one descriptor.
 struct Descriptor {
@@ -101,12 +101,12 @@ std::string setAside(const fs::path& path, FileError& error) {
     if (n > 0) candidate += joined({".", std::to_string(n)});
     if (nameTaken(candidate)) continue;
     if (std::rename(path.c_str(), candidate.c_str()) != 0) {
-      error = failure("rename", errno);
+      error = failure(FileStep::rename, errno);
       return {};
     }
     return candidate.filename().string();
   }
-  error = {"rename", 0, "no free name"};
+  error = {FileStep::rename, 0, std::string(texts::noFreeNameAside)};
   return {};
 }
 
@@ -129,7 +129,7 @@ FileError writeWhole(int fd, const std::vector<uint8_t>& bytes) {
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return failure("write", n == 0 ? ENOSPC : errno);
+    if (n <= 0) return failure(FileStep::write, n == 0 ? ENOSPC : errno);
     written += static_cast<size_t>(n);
   }
   return {};
@@ -139,15 +139,15 @@ FileError replaceWith(const fs::path& path, const std::vector<uint8_t>& bytes, m
   std::string temporary = path.string() + temporaryInfix + "XXXXXX";
   // Made new and exclusively: an existing name, a link among them, is never opened.
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return failure("open", errno);
+  if (fd < 0) return failure(FileStep::open, errno);
   FileError error;
   {
     const Descriptor file(fd);
-    if (::fchmod(fd, mode) != 0) error = failure("chmod", errno);
+    if (::fchmod(fd, mode) != 0) error = failure(FileStep::chmod, errno);
     if (!error.failed()) error = writeWhole(fd, bytes);
-    if (!error.failed() && ::fsync(fd) != 0) error = failure("fsync", errno);
+    if (!error.failed() && ::fsync(fd) != 0) error = failure(FileStep::fsync, errno);
   }
-  if (!error.failed() && std::rename(temporary.c_str(), path.c_str()) != 0) error = failure("rename", errno);
+  if (!error.failed() && std::rename(temporary.c_str(), path.c_str()) != 0) error = failure(FileStep::rename, errno);
   if (error.failed()) ::unlink(temporary.c_str());
   return error;
 }
@@ -180,7 +180,7 @@ FileError takeLock(int fd, const LockWait& waitForLock) {
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return failure("lock", errno);
+    if (errno != EWOULDBLOCK) return failure(FileStep::lock, errno);
     const auto waited = Clock::now() - start;
     bool again = true;
     if (waited >= quickWait) {
@@ -189,7 +189,7 @@ FileError takeLock(int fd, const LockWait& waitForLock) {
       else
         again = waited < std::chrono::milliseconds(lockWaitWhileEndingMs);
     }
-    if (!again) return {"lock", 0, "the list is held by another program"};
+    if (!again) return {FileStep::lock, 0, std::string(texts::listHeldElsewhere)};
     if (!waitForLock || waited < quickWait) std::this_thread::sleep_for(pause);
   }
 }
@@ -208,13 +208,13 @@ FileChangeResult changeFileExclusively(const std::string& dir, const std::string
   // Saved through a link, so that the link stays and its target is replaced.
   const fs::path path = pathOf(dir, name);
   if (path.empty()) {
-    result.error = failure("link", ELOOP);
+    result.error = failure(FileStep::link, ELOOP);
     return result;
   }
   const fs::path directory = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   const Descriptor lock(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (lock.fd < 0) {
-    result.error = failure("open", errno);
+    result.error = failure(FileStep::open, errno);
     return result;
   }
   result.error = takeLock(lock.fd, waitForLock);
@@ -223,7 +223,7 @@ FileChangeResult changeFileExclusively(const std::string& dir, const std::string
   const StoredFile stored = readStored(path, mode);
   const FileChange change = decide(stored);
   if (stored.state == StoredFile::State::notAFile) {
-    if (change.setAside || change.write) result.error = {"open", 0, "not a regular file"};
+    if (change.setAside || change.write) result.error = {FileStep::open, 0, std::string(texts::notARegularFile)};
     return result;
   }
   if (change.setAside && stored.state != StoredFile::State::missing) {

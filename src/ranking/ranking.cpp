@@ -98,7 +98,7 @@ bool listOfStoredFile(const platform::StoredFile& stored, Ranking& list, std::ve
 // The one line the terminal shows for a failed save.
 std::string saveFailure(const platform::FileError& error) {
   const std::string reason = error.errorNumber != 0 ? std::strerror(error.errorNumber) : error.reason;
-  return texts::listNotWrittenLine(rankingFileName, error.step, reason);
+  return texts::listNotWrittenLine(rankingFileName, platform::fileStepWord(error.step), reason);
 }
 
 }  // namespace

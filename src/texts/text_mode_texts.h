@@ -19,6 +19,20 @@ inline std::string damagedListKeptLine(std::string_view file, std::string_view k
   return joined({"Fajl ", file, " nije mogao da se procita; sacuvan je kao ", keptAs});
 }
 
+// The steps of a save that may fail, as the line below names them.
+inline constexpr std::string_view fileStepOpen = "open";
+inline constexpr std::string_view fileStepLock = "lock";
+inline constexpr std::string_view fileStepChmod = "chmod";
+inline constexpr std::string_view fileStepWrite = "write";
+inline constexpr std::string_view fileStepFsync = "fsync";
+inline constexpr std::string_view fileStepRename = "rename";
+inline constexpr std::string_view fileStepLink = "link";
+
+// Why a save failed where the system gave no error number.
+inline constexpr std::string_view listHeldElsewhere = "the list is held by another program";
+inline constexpr std::string_view noFreeNameAside = "no free name";
+inline constexpr std::string_view notARegularFile = "not a regular file";
+
 // A save of the ranking list failed at step (open, write, rename, ...) for reason.
 inline std::string listNotWrittenLine(std::string_view file, std::string_view step, std::string_view reason) {
   return joined({"Greska prilikom upisa fajla ", file, " (", step, "): ", reason});

@@ -56,7 +56,7 @@ FileError writeKey(const std::string& key, const std::vector<uint8_t>& bytes) {
   char reason[reasonCapacity] = {};
   if (kvz_page_store_write(key.c_str(), bytes.data(), static_cast<int>(bytes.size()), reason, reasonCapacity) == 0)
     return {};
-  return {"write", 0, reason};
+  return {FileStep::write, 0, reason};
 }
 
 // The keys that begin with prefix, greatest first.
@@ -108,12 +108,12 @@ std::string setAside(const std::string& from, const std::string& key, const std:
     if (kvz_page_store_length((key + suffix).c_str()) != storeMissing) continue;
     char reason[reasonCapacity] = {};
     if (kvz_page_store_move(from.c_str(), (key + suffix).c_str(), reason, reasonCapacity) != 0) {
-      error = {"rename", 0, reason};
+      error = {FileStep::rename, 0, reason};
       return {};
     }
     return name + suffix;
   }
-  error = {"rename", 0, "no free name"};
+  error = {FileStep::rename, 0, std::string(texts::noFreeNameAside)};
   return {};
 }
 
