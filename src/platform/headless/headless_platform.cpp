@@ -8,6 +8,7 @@
 
 #include "formats/png_file.h"
 #include "platform/screen.h"
+#include "texts/runner_texts.h"
 
 namespace kvz::headless {
 namespace {
@@ -90,7 +91,7 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
     case Op::shot: {
       const std::string error =
           writeIndexedPng(c.file, screenWidth, screenHeight, screen.pixels.data(), screen.palette);
-      if (!error.empty()) std::cerr << "kvizotek-headless: shot: " << error << "\n";
+      if (!error.empty()) std::cerr << texts::shotFailedLine(error);
       break;
     }
     case Op::sounds: openSoundLog(c.file); break;
@@ -106,7 +107,7 @@ void HeadlessPlatform::commandDone() {
 void HeadlessPlatform::openSoundLog(const std::string& file) {
   if (soundLog_) std::fclose(soundLog_);
   soundLog_ = std::fopen(file.c_str(), "wb");
-  if (!soundLog_) std::cerr << "kvizotek-headless: sounds: cannot write " << file << "\n";
+  if (!soundLog_) std::cerr << texts::soundLogFailedLine(file);
 }
 
 void HeadlessPlatform::appendCommands(const std::vector<Command>& commands) {

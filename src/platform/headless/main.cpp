@@ -9,20 +9,25 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
+#include "texts/runner_texts.h"
 
 namespace {
 
 constexpr int64_t hangLimitMs = 30000;
+constexpr int64_t msPerSecond = 1000;
 constexpr suseconds_t hangCheckUs = 200000;
 
-// The signal handler's only way to the platform it watches.
+// The signal handler's only way to the platform it watches, and the lines
+// it writes, made before it may run.
 const kvz::headless::HeadlessPlatform* watched = nullptr;
+std::string noWaitPointLine, notEndedLine;
 
 // The count of wait points as last seen, and when it last moved; only the
 // handler touches them.
@@ -39,9 +44,9 @@ void checkForHang(int) {
   }
   std::string_view hang;
   if (now - waitPointsMovedMs > hangLimitMs)
-    hang = "kvizotek-headless: no wait point for 30 seconds; the program hangs\n";
+    hang = noWaitPointLine;
   else if (done != 0 && now - done > hangLimitMs)
-    hang = "kvizotek-headless: not ended 30 seconds after the script's last command; the program hangs\n";
+    hang = notEndedLine;
   if (hang.empty()) return;
   // Only what is safe in a signal handler: the program's text output is
   // flushed as it is written.
@@ -58,7 +63,7 @@ int main(int argc, char** argv) {
   const std::string& scriptPath = started.line.script;
   std::ifstream in(scriptPath, std::ios::binary);
   if (!in) {
-    std::cerr << scriptPath << ": cannot read the script\n";
+    std::cerr << kvz::texts::scriptUnreadableLine(scriptPath);
     return 2;
   }
   std::stringstream text;
@@ -77,6 +82,8 @@ int main(int argc, char** argv) {
   // A timer's signal looks every 200 ms: a thread waiting beside the
   // program cost a short run more than the whole game's drawing.
   watched = &platform;
+  noWaitPointLine = kvz::texts::noWaitPointLine(hangLimitMs / msPerSecond);
+  notEndedLine = kvz::texts::notEndedLine(hangLimitMs / msPerSecond);
   waitPointsMovedMs = realTimeMs();
   struct sigaction action {};
   action.sa_handler = checkForHang;
@@ -88,8 +95,6 @@ int main(int argc, char** argv) {
   const int status = kvz::shell::runProgram(*program);
   const itimerval off{};
   setitimer(ITIMER_REAL, &off, nullptr);
-  if (platform.commandsLeft() > 0)
-    std::cerr << "kvizotek-headless: the program ended with " << platform.commandsLeft()
-              << " script command(s) not run\n";
+  if (platform.commandsLeft() > 0) std::cerr << kvz::texts::commandsLeftLine(platform.commandsLeft());
   return status;
 }

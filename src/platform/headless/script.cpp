@@ -8,6 +8,7 @@
 #include "formats/encoding.h"
 #include "platform/pc_keys.h"
 #include "formats/joined.h"
+#include "texts/runner_texts.h"
 
 namespace kvz::headless {
 namespace {
@@ -102,8 +103,8 @@ std::string readClock(Line& l, Op) {
   if (l.argc() != 1 || v.size() != 11 || v[2] != ':' || v[5] != ':' || v[8] != '.' || !parseDigits(v, 0, 2, hh) ||
       !parseDigits(v, 3, 2, mm) || !parseDigits(v, 6, 2, ss) || !parseDigits(v, 9, 2, cc) || hh > 23 || mm > 59 ||
       ss > 59)
-    return "clock needs a time HH:MM:SS.CC";
-  if (l.seenClock) return "clock given twice";
+    return std::string(texts::clockNeedsTime);
+  if (l.seenClock) return std::string(texts::clockTwice);
   l.seenClock = true;
   l.script.clockCentiseconds = ((hh * 60 + mm) * 60 + ss) * 100 + cc;
   return {};
@@ -114,8 +115,8 @@ std::string readDate(Line& l, Op) {
   const std::string& v = l.onlyArgument();
   if (l.argc() != 1 || v.size() != 5 || v[2] != '-' || !parseDigits(v, 0, 2, month) || !parseDigits(v, 3, 2, day) ||
       month < 1 || month > 12 || day < 1 || day > 31)
-    return "date needs a date MM-DD";
-  if (l.seenDate) return "date given twice";
+    return std::string(texts::dateNeedsDate);
+  if (l.seenDate) return std::string(texts::dateTwice);
   l.seenDate = true;
   l.script.month = month;
   l.script.day = day;
@@ -123,15 +124,15 @@ std::string readDate(Line& l, Op) {
 }
 
 std::string readSwitch(Line& l, Op) {
-  if (l.argc() != 0) return l.name() + " takes no argument";
+  if (l.argc() != 0) return texts::takesNoArgument(l.name());
   bool& flag = l.name() == "nomouse" ? l.script.noMouse : l.script.noVga;
-  if (flag) return l.name() + " given twice";
+  if (flag) return texts::givenTwice(l.name());
   flag = true;
   return {};
 }
 
 std::string readKey(Line& l, Op op) {
-  if (l.argc() != 1) return "key needs one key name";
+  if (l.argc() != 1) return std::string(texts::keyNeedsName);
   const std::string& name = l.words[1];
   const auto it = keyNames().find(name);
   if (it != keyNames().end()) {
@@ -139,31 +140,8 @@ std::string readKey(Line& l, Op op) {
   } else if (name.size() == 1 && name[0] > ' ' && name[0] <= static_cast<char>(pckeys::lastPrintable)) {
     l.command.keyBytes = name;
   } else {
-    return "unknown key '" + name + "'";
+    return texts::unknownKey(name);
   }
-  l.add(op);
-  return {};
-}
-
-// The text is everything after "type" and one blank, each byte one key.
-std::string readType(Line& l, Op op) {
-  const size_t start = l.raw.find("type") + 5;
-  if (start > l.raw.size() || l.raw.size() <= start - 1 || l.raw[start - 1] != ' ')
-    return "type needs a text after one blank";
-  const std::string textToType = l.raw.substr(start);
-  if (textToType.empty()) return "type needs a text after one blank";
-  for (char ch : textToType) {
-    if (ch < ' ' || ch > '~') return "type text holds a character other than printable ASCII";
-    l.command.keyBytes = std::string(1, ch);
-    l.add(op);
-  }
-  return {};
-}
-
-// Shift+Tab: the byte 0 and the scan code 15.
-std::string readShiftTab(Line& l, Op op) {
-  if (l.argc() != 0) return l.name() + " takes no argument";
-  l.command.keyBytes = pckeys::extended(pckeys::scanBackTab);
   l.add(op);
   return {};
 }
@@ -176,16 +154,37 @@ bool textAfterName(const Line& l, std::string& text) {
   return !text.empty();
 }
 
+// The text is everything after the command's name and one blank, each byte
+// one key.
+std::string readType(Line& l, Op op) {
+  std::string textToType;
+  if (!textAfterName(l, textToType)) return std::string(texts::typeNeedsText);
+  for (char ch : textToType) {
+    if (ch < ' ' || ch > '~') return std::string(texts::typeTextNotAscii);
+    l.command.keyBytes = std::string(1, ch);
+    l.add(op);
+  }
+  return {};
+}
+
+// Shift+Tab: the byte 0 and the scan code 15.
+std::string readShiftTab(Line& l, Op op) {
+  if (l.argc() != 0) return texts::takesNoArgument(l.name());
+  l.command.keyBytes = pckeys::extended(pckeys::scanBackTab);
+  l.add(op);
+  return {};
+}
+
 // As type, but typed on a Latin keyboard layout: printable ASCII and the
 // letters č ć š ž đ (and capitals) in UTF-8, each a key at its own wait point.
 std::string readTypeLatin(Line& l, Op op) {
   std::string text;
-  if (!textAfterName(l, text)) return "typelatin needs a text after one blank";
+  if (!textAfterName(l, text)) return std::string(texts::typeLatinNeedsText);
   size_t pos = 0;
   while (pos < text.size()) {
     const auto cp = encoding::nextUtf8(text, pos);
     if (!cp || *cp < ' ' || *cp == 0x7F || !encoding::isLatinTyped(*cp))
-      return "typelatin text holds a character a Latin layout does not type";
+      return std::string(texts::typeLatinTextUntyped);
     l.command.keyBytes = std::string(1, static_cast<char>(*encoding::byteForTypedCharacter(*cp)));
     l.command.keySource = *cp == ' ' ? TypedKey::Source::key : TypedKey::Source::latinLetter;
     l.add(op);
@@ -196,10 +195,10 @@ std::string readTypeLatin(Line& l, Op op) {
 // The text (UTF-8) pasted at one wait point.
 std::string readPaste(Line& l, Op op) {
   std::string text;
-  if (!textAfterName(l, text)) return "paste needs a text after one blank";
+  if (!textAfterName(l, text)) return std::string(texts::pasteNeedsText);
   size_t pos = 0;
   while (pos < text.size())
-    if (!encoding::nextUtf8(text, pos)) return "paste text is not UTF-8";
+    if (!encoding::nextUtf8(text, pos)) return std::string(texts::pasteTextNotUtf8);
   l.command.keyBytes = text;
   l.command.keySource = TypedKey::Source::paste;
   l.add(op);
@@ -209,8 +208,8 @@ std::string readPaste(Line& l, Op op) {
 std::string readMove(Line& l, Op op) {
   int64_t dx, dy;
   if (l.argc() != 2 || !parseInt(l.words[1], dx) || !parseInt(l.words[2], dy))
-    return "move needs two whole numbers DX DY";
-  if (dx < -moveLimit || dx > moveLimit || dy < -moveLimit || dy > moveLimit) return "move counts out of range";
+    return std::string(texts::moveNeedsNumbers);
+  if (dx < -moveLimit || dx > moveLimit || dy < -moveLimit || dy > moveLimit) return std::string(texts::moveOutOfRange);
   l.command.dx = static_cast<int>(dx);
   l.command.dy = static_cast<int>(dy);
   l.add(op);
@@ -219,22 +218,22 @@ std::string readMove(Line& l, Op op) {
 
 std::string readWait(Line& l, Op op) {
   int64_t ms;
-  if (l.argc() != 1 || !parseInt(l.words[1], ms)) return "wait needs a number of milliseconds";
-  if (ms < 1 || ms > longestWaitMs) return "wait must be 1 to 86400000 ms";
+  if (l.argc() != 1 || !parseInt(l.words[1], ms)) return std::string(texts::waitNeedsNumber);
+  if (ms < 1 || ms > longestWaitMs) return texts::waitOutOfRange(longestWaitMs);
   l.command.ms = ms;
   l.add(op);
   return {};
 }
 
 std::string readFileName(Line& l, Op op) {
-  if (l.argc() != 1) return l.name() + " needs one file name";
+  if (l.argc() != 1) return texts::needsFileName(l.name());
   l.command.file = l.words[1];
   l.add(op);
   return {};
 }
 
 std::string readPlain(Line& l, Op op) {
-  if (l.argc() != 0) return l.name() + " takes no argument";
+  if (l.argc() != 0) return texts::takesNoArgument(l.name());
   l.add(op);
   return {};
 }
@@ -291,9 +290,9 @@ ParseResult parseScript(const std::string& text, const std::string& scriptName) 
     const CommandSpec* spec = findCommand(words[0]);
     std::string error;
     if (!spec) {
-      error = "unknown command '" + words[0] + "'";
+      error = texts::unknownCommand(words[0]);
     } else if (spec->setUp && seenOther) {
-      error = "set-up command '" + words[0] + "' after other commands";
+      error = texts::setUpTooLate(words[0]);
     } else {
       seenOther = seenOther || !spec->setUp;
       Line line{raw, words, Command{}, result.script, seenClock, seenDate};
@@ -303,7 +302,7 @@ ParseResult parseScript(const std::string& text, const std::string& scriptName) 
       seenDate = line.seenDate;
     }
     if (!error.empty()) {
-      result.error = scriptName + ":" + std::to_string(lineNumber) + ": " + error;
+      result.error = texts::scriptFault(scriptName, lineNumber, error);
       return result;
     }
   }
