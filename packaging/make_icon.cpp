@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -70,50 +71,75 @@ std::vector<std::vector<Tap>> taps(int destination, int source) {
 // The part of a maskable icon's side that its safe circle spans.
 constexpr double maskableSafeDiameter = 0.8;
 
-// RGBA rows of a size x size icon.
-std::vector<uint8_t> renderIcon(const kvz::pictures::IndexedImage& image, const Box& box, int size, bool maskable) {
+// Where the picture's box sits on the square canvas the icon is drawn from:
+// a margin of 1/16 of the picture's longer side, or for a maskable icon
+// room enough that the picture's corners are in the safe circle.
+struct Canvas {
+  int side, offsetX, offsetY;
+};
+Canvas canvasFor(const Box& box, bool maskable) {
   const int width = box.right - box.left, height = box.bottom - box.top;
-  // A square canvas with a margin of 1/16 of the picture's longer side; a
-  // maskable one wide enough that the picture's corners are in the circle.
   const int longer = std::max(width, height);
   const int side = maskable ? static_cast<int>(std::ceil(std::hypot(width, height) / maskableSafeDiameter))
                             : longer + 2 * std::max(1, longer / 16);
-  const int offsetX = (side - width) / 2, offsetY = (side - height) / 2;
-  const uint8_t background = image.indices[0];
+  return {side, (side - width) / 2, (side - height) / 2};
+}
 
-  // Premultiplied colour and coverage of one canvas cell.
-  auto cell = [&](int x, int y, double out[4]) {
-    const int px = x - offsetX + box.left, py = y - offsetY + box.top;
-    const bool inside = x >= offsetX && y >= offsetY && x < offsetX + width && y < offsetY + height;
+// Red, green, blue and coverage; summed, the colours are premultiplied.
+using Colour = std::array<double, 4>;
+constexpr int coverage = 3;
+
+// The picture on its canvas: the colour and coverage of one canvas cell.
+// The background is transparent, except on a maskable icon.
+struct PlacedPicture {
+  const kvz::pictures::IndexedImage& image;
+  const Box& box;
+  Canvas canvas;
+  bool maskable;
+
+  Colour cell(int x, int y) const {
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    const int px = x - canvas.offsetX + box.left, py = y - canvas.offsetY + box.top;
+    const bool inside =
+        x >= canvas.offsetX && y >= canvas.offsetY && x < canvas.offsetX + width && y < canvas.offsetY + height;
+    const uint8_t background = image.indices[0];
     const uint8_t index = inside ? image.indices[static_cast<size_t>(py) * image.width + px] : background;
-    out[0] = out[1] = out[2] = out[3] = 0;
-    if (index == background && !maskable) return;
+    if (index == background && !maskable) return {0, 0, 0, 0};
     const kvz::Rgb6 c = kvz::startPalette[index & 15];
-    out[0] = kvz::expand6to8(c.r);
-    out[1] = kvz::expand6to8(c.g);
-    out[2] = kvz::expand6to8(c.b);
-    out[3] = 1;
-  };
+    return {static_cast<double>(kvz::expand6to8(c.r)), static_cast<double>(kvz::expand6to8(c.g)),
+            static_cast<double>(kvz::expand6to8(c.b)), 1};
+  }
+};
 
-  const auto tapsX = taps(size, side), tapsY = taps(size, side);
+// The canvas cells one icon pixel covers, weighted by how much of each.
+Colour averaged(const PlacedPicture& picture, const std::vector<Tap>& rowTaps, const std::vector<Tap>& columnTaps) {
+  Colour sum = {0, 0, 0, 0};
+  for (const Tap& ty : rowTaps)
+    for (const Tap& tx : columnTaps) {
+      const Colour c = picture.cell(tx.source, ty.source);
+      const double w = tx.weight * ty.weight;
+      for (int k = 0; k < coverage; ++k) sum[k] += c[k] * c[coverage] * w;
+      sum[coverage] += c[coverage] * w;
+    }
+  return sum;
+}
+
+// A premultiplied sum as one RGBA pixel.
+void storePixel(const Colour& sum, uint8_t* out) {
+  const double alpha = std::clamp(sum[coverage], 0.0, 1.0);
+  for (int k = 0; k < coverage; ++k)
+    out[k] = alpha > 0 ? static_cast<uint8_t>(std::clamp(sum[k] / sum[coverage], 0.0, 255.0) + 0.5) : 0;
+  out[coverage] = static_cast<uint8_t>(alpha * 255 + 0.5);
+}
+
+// RGBA rows of a size x size icon.
+std::vector<uint8_t> renderIcon(const kvz::pictures::IndexedImage& image, const Box& box, int size, bool maskable) {
+  const PlacedPicture picture{image, box, canvasFor(box, maskable), maskable};
+  const auto tapsX = taps(size, picture.canvas.side), tapsY = taps(size, picture.canvas.side);
   std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      double sum[4] = {0, 0, 0, 0};
-      for (const Tap& ty : tapsY[y])
-        for (const Tap& tx : tapsX[x]) {
-          double c[4];
-          cell(tx.source, ty.source, c);
-          const double w = tx.weight * ty.weight;
-          for (int k = 0; k < 3; ++k) sum[k] += c[k] * c[3] * w;
-          sum[3] += c[3] * w;
-        }
-      uint8_t* out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
-      const double alpha = std::clamp(sum[3], 0.0, 1.0);
-      for (int k = 0; k < 3; ++k)
-        out[k] = alpha > 0 ? static_cast<uint8_t>(std::clamp(sum[k] / sum[3], 0.0, 255.0) + 0.5) : 0;
-      out[3] = static_cast<uint8_t>(alpha * 255 + 0.5);
-    }
+    for (int x = 0; x < size; ++x)
+      storePixel(averaged(picture, tapsY[y], tapsX[x]), &rgba[(static_cast<size_t>(y) * size + x) * 4]);
   return rgba;
 }
 
