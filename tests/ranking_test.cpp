@@ -270,6 +270,33 @@ TEST(RankingFile, SaveAndLoadOnDisk) {
   EXPECT_FALSE(fs::exists(upper.file("lista.dat")));
 }
 
+TEST(RankingFile, ASaveWithNothingNewLeavesTheFileItWroteAlone) {
+  DataDir dir;
+  const auto inode = [&] {
+    struct stat info {};
+    EXPECT_EQ(stat(dir.file("lista.dat").c_str(), &info), 0);
+    return info.st_ino;
+  };
+  Ranking r;
+  ranking::loadRanking(r, dir.path());
+  ranking::addResult(r, "Ana", 40);
+  ASSERT_EQ(ranking::saveRanking(r, dir.path()), "");
+  const std::string saved = dir.read("lista.dat");
+  const auto written = inode();
+  EXPECT_EQ(ranking::saveRanking(r, dir.path()), "");
+  EXPECT_EQ(inode(), written);
+  EXPECT_EQ(dir.read("lista.dat"), saved);
+  // Removed since: the file is made again, holding what it held then (none).
+  fs::remove(dir.file("lista.dat"));
+  EXPECT_EQ(ranking::saveRanking(r, dir.path()), "");
+  EXPECT_TRUE(fs::exists(dir.file("lista.dat")));
+  EXPECT_EQ(dir.read("lista.dat"), "");
+  // A new result is written even when the file looks as this copy left it.
+  ranking::addResult(r, "Ana", 40);
+  EXPECT_EQ(ranking::saveRanking(r, dir.path()), "");
+  EXPECT_EQ(dir.read("lista.dat"), saved);
+}
+
 TEST(RankingFile, ASaveMergesWhatOtherCopiesSavedMeanwhile) {
   DataDir dir;
   Ranking first, second;

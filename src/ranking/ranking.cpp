@@ -128,6 +128,7 @@ void loadRanking(Ranking& r, const std::string& dir, const platform::LockWait& w
 
 std::string saveRanking(Ranking& r, const std::string& dir, const platform::LockWait& waitForLock) {
   Ranking merged;
+  std::vector<uint8_t> written;
   const platform::FileChangeResult result = platform::changeFileExclusively(
       dir, rankingFileName,
       [&](const platform::StoredFile& stored) {
@@ -138,13 +139,20 @@ std::string saveRanking(Ranking& r, const std::string& dir, const platform::Lock
           if (rankingQualifies(merged, points))
             insertRankingEntry(merged, std::string_view(entry).substr(0, entry.size() - 1), points);
         }
-        change.write = true;
-        change.bytes = writeRanking(merged);
+        written = writeRanking(merged);
+        // Written again, the same bytes would cost a durable save and change
+        // nothing (the end of a game whose name was saved at once).
+        const bool alreadyThere = stored.state == platform::StoredFile::State::present && !change.setAside &&
+                                  stored.others.empty() && r.unsavedEntries.empty() && r.savedBytes == written &&
+                                  stored.bytes == written;
+        change.write = !alreadyThere;
+        change.bytes = written;
         return change;
       },
       waitForLock);
   if (!result.setAsideAs.empty()) r.damagedListKeptAs = result.setAsideAs;
   if (result.error.failed()) return saveFailure(result.error);
+  r.savedBytes = std::move(written);
   r.rankingLines = std::move(merged.rankingLines);
   r.rankingCount = merged.rankingCount;
   r.unsavedEntries.clear();

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct Ranking {
   // The list found at start could neither be read nor kept aside (it is not
   // a file, say): it stays as it is, and saves fail.
   bool listUnusable = false;
+  // The bytes this copy last wrote into the file: a file found still
+  // holding them, with nothing new to add, is not written again.
+  std::optional<std::vector<uint8_t>> savedBytes;
 };
 
 namespace ranking {
