@@ -20,9 +20,17 @@ bool fillClipped(Screen& s, int x1, int y1, int x2, int y2, int colour) {
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), screenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), screenHeight - 1);
   if (left > right) return false;
+  if (top > bottom) return true;
   const auto length = static_cast<size_t>(right) - left + 1;
-  for (int y = top; y <= bottom; ++y)
-    std::memset(s.pixels.data() + static_cast<size_t>(y) * screenWidth + left, colour & 15, length);
+  uint8_t* row = s.pixels.data() + static_cast<size_t>(top) * screenWidth + left;
+  const auto value = static_cast<uint8_t>(colour & 15);
+  // The boxes' sides are columns of one pixel: a call of memset a pixel
+  // cost more than the store.
+  if (length == 1) {
+    for (int y = top; y <= bottom; ++y, row += screenWidth) *row = value;
+    return true;
+  }
+  for (int y = top; y <= bottom; ++y, row += screenWidth) std::memset(row, value, length);
   return true;
 }
 
