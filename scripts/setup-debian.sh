@@ -7,7 +7,7 @@
 # command to run and fails.
 set -eu
 
-play="g++ make cmake pkg-config libsdl2-dev libpng-dev"
+play="g++ make cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev"
 web="$play emscripten"
 test="$web libgtest-dev python3 xvfb xdotool xclip x11-utils imagemagick libx11-dev clang libclang-rt-14-dev dpkg-dev file lintian appstream desktop-file-utils man-db chromium clang-format clang-tidy"
 

@@ -15,35 +15,6 @@ struct FileCloser {
 
 }  // namespace
 
-std::string writeIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
-                            const Palette& palette) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return path + ": " + std::strerror(errno);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return path + ": out of memory";
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return path + ": cannot write";
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[colourCount];
-  for (int i = 0; i < colourCount; ++i)
-    colours[i] = {expand6to8(palette[i].r), expand6to8(palette[i].g), expand6to8(palette[i].b)};
-  png_set_PLTE(png, info, colours, 16);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(indices + static_cast<size_t>(y) * width));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) return path + ": " + std::strerror(errno);
-  return {};
-}
-
 IndexedPng readIndexedPng(const std::string& path) {
   IndexedPng out;
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));

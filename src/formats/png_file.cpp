@@ -1,0 +1,90 @@
+#include "formats/png_file.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace kvz {
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+constexpr uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t bitDepth = 8;
+constexpr uint8_t indexedColour = 3;
+constexpr uint8_t noFilter = 0;
+// The image data is cut into chunks of this size, as libpng cuts it, so
+// that a file is the same byte for byte as one libpng writes.
+constexpr size_t dataChunkBytes = 8192;
+constexpr int zlibWindowBits = 15;
+constexpr int zlibMemoryLevel = 8;
+
+void putWord(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void putChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t length) {
+  putWord(out, static_cast<uint32_t>(length));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + length);
+  putWord(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+}  // namespace
+
+// The file's form is libpng's for this kind of image (no filter on any
+// row, zlib's default level), written without it: the scripted runner,
+// which only writes PNG files, need not load libpng at every start.
+std::string writeIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
+                            const Palette& palette) {
+  const auto rowBytes = static_cast<size_t>(width);
+  std::vector<uint8_t> raw;
+  raw.reserve((rowBytes + 1) * height);
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(noFilter);
+    raw.insert(raw.end(), indices + y * rowBytes, indices + (y + 1) * rowBytes);
+  }
+
+  std::vector<uint8_t> out(std::begin(signature), std::end(signature));
+  std::vector<uint8_t> header;
+  putWord(header, static_cast<uint32_t>(width));
+  putWord(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {bitDepth, indexedColour, 0, 0, 0});
+  putChunk(out, "IHDR", header.data(), header.size());
+  std::vector<uint8_t> colours;
+  for (int i = 0; i < colourCount; ++i)
+    colours.insert(colours.end(), {expand6to8(palette[i].r), expand6to8(palette[i].g), expand6to8(palette[i].b)});
+  putChunk(out, "PLTE", colours.data(), colours.size());
+
+  z_stream z{};
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, zlibWindowBits, zlibMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    return path + ": out of memory";
+  z.next_in = raw.data();
+  z.avail_in = static_cast<uInt>(raw.size());
+  uint8_t chunk[dataChunkBytes];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    z.next_out = chunk;
+    z.avail_out = sizeof chunk;
+    status = deflate(&z, Z_FINISH);
+    const size_t produced = sizeof chunk - z.avail_out;
+    if (produced > 0) putChunk(out, "IDAT", chunk, produced);
+  }
+  deflateEnd(&z);
+  if (status != Z_STREAM_END) return path + ": cannot write";
+  putChunk(out, "IEND", nullptr, 0);
+
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return path + ": " + std::strerror(errno);
+  if (std::fwrite(out.data(), 1, out.size(), file.get()) != out.size() || std::fflush(file.get()) != 0)
+    return path + ": " + std::strerror(errno);
+  return {};
+}
+
+}  // namespace kvz
