@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every benchmark and prints a table.
 
-    python3 bench/run.py [BUILD_DIR]      (default: build)
+    python3 bench/run.py [BUILD_DIR]           (default: build)
+    python3 bench/run.py --runner [BUILD_DIR]  the scripted runner's rows only
 
 Needs a build of the game (BUILD_DIR/kvizotek, kvizotek-headless, data/ and
 bench/: kvz_game_script and the minimal programs kvz_floor_window and
@@ -16,6 +17,7 @@ median and, in brackets, the lowest and highest, and the ratio is the
 median of the ratios of runs taken side by side. A figure whose runs reach
 past its target is named under the table, with whether its median meets it.
 """
+import argparse
 import os
 import platform
 import shutil
@@ -437,86 +439,20 @@ def large_desktop(programs, table):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    parser = argparse.ArgumentParser(description="Runs the benchmarks and prints a table.")
+    parser.add_argument("build", nargs="?", default="build", help="the build directory (default: build)")
+    parser.add_argument("--runner", action="store_true",
+                        help="only the scripted runner's rows (no display needed)")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
     work = tempfile.mkdtemp(prefix="kvizotek-bench-")
     programs = Programs(build, work)
     table = Table()
     row = table.row
 
     try:
-        xvfb = Display(WIDTH, HEIGHT)
-        try:
-            for windowed, how in ((False, "full screen"), (True, "in a window")):
-                game_ms, floor_ms = first_frame_ms(programs, xvfb, (programs.game(), programs.floor()), windowed)
-                row(f"first frame (start to title screen), {how}", game_ms, floor_ms, "ms", "≤ 100 ms", 0, limit=100)
-
-            game = Running(programs, xvfb, programs.game())
-            floor = Running(programs, xvfb, programs.floor())
-            game.first_frame()
-            floor.first_frame()
-            time.sleep(2)
-            # Both on the display at once, their windows one over the other:
-            # left alone, neither draws, so they do not disturb each other.
-            game_cpu, game_woken = game.idle(IDLE_SECONDS)
-            floor_cpu, floor_woken = floor.idle(IDLE_SECONDS)
-            row(f"idle in the menu, {IDLE_SECONDS} s: processor", game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2,
-                limit=1)
-            row(f"idle in the menu, {IDLE_SECONDS} s: wake-ups", game_woken, floor_woken, "a second", "none", 1)
-            floor.end()
-            settle(xvfb)
-            xvfb.xdotool("mousemove", *MENU_GAME, "click", 1)
-            time.sleep(1)
-            game_cpu, game_woken = game.idle(IDLE_SECONDS)
-            game.end()
-            ticking = Running(programs, xvfb, programs.floor("--tick"))
-            ticking.first_frame()
-            time.sleep(1)
-            floor_cpu, floor_woken = ticking.idle(IDLE_SECONDS)
-            ticking.end()
-            row(f"idle in an answer wait (the meter's second), {IDLE_SECONDS} s: processor",
-                game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2, limit=1)
-            row(f"idle in an answer wait, {IDLE_SECONDS} s: wake-ups", game_woken, floor_woken, "a second",
-                "about 2", 1)
-
-            game = Running(programs, xvfb, programs.game())
-            game.first_frame()
-            time.sleep(1)
-            settle(xvfb)
-            game_press = press_latency_ms(game, xvfb, True)
-            game.end()
-            floor = Running(programs, xvfb, programs.floor())
-            floor.first_frame()
-            time.sleep(1)
-            floor_press = press_latency_ms(floor, xvfb, False)
-            floor.end()
-            game_frame, floor_frame, whole_frame = pointer_frame_rounds(
-                programs, xvfb, (programs.game(), programs.floor(), programs.floor("--whole")))
-            row("peak memory (VmHWM), SDL game", game_frame[3], floor_frame[3], "MiB", "")
-            row("a press just after a pointer frame, to its frame", game_press, floor_press, "ms", "≤ 2 ms", 2,
-                limit=2)
-            row("pixels converted and sent per pointer frame", game_frame[2], floor_frame[2], "", "", 0)
-            row("processor per pointer frame, program", game_frame[0], floor_frame[0], "µs", "≤ 1.1×", 0,
-                ratio_limit=1.1)
-            row("processor per pointer frame, X server", game_frame[1], floor_frame[1], "µs", "", 0)
-            table.text_row("processor per pointer frame, program, when every frame sends the whole picture",
-                           "", spread(whole_frame[0], 0, "µs"))
-
-            game = Running(programs, xvfb, programs.game())
-            game.first_frame()
-            time.sleep(1)
-            game_woken, still_open = sound_then_idle(game, xvfb, 5)
-            game.end()
-            floor = Running(programs, xvfb, programs.floor("--sound"))
-            floor.first_frame()
-            time.sleep(2)
-            _, paused_woken = floor.idle(5)
-            floor.end()
-            table.text_row("wake-ups a second in a wait after a sound has ended",
-                           f"{spread(game_woken, 1, '')} (sound device {'open' if still_open else 'closed'})",
-                           f"{spread(paused_woken, 1, '')} (sound device paused)", "", "none")
-        finally:
-            xvfb.close()
-        large_desktop(programs, table)
+        if not args.runner:
+            display_rows(programs, table)
         game_cpu, floor_cpu, data = runner_game(build, programs)
         row("CPU for a whole scripted game (20 questions answered, the summary, a name in the list), runner",
             game_cpu, floor_cpu, "ms", "≤ 2.5×", ratio_limit=2.5)
@@ -528,6 +464,84 @@ def main():
     print()
     table.print()
     return 0
+
+
+def display_rows(programs, table):
+    """Every figure of the game in a window, and on a large desktop."""
+    row = table.row
+    xvfb = Display(WIDTH, HEIGHT)
+    try:
+        for windowed, how in ((False, "full screen"), (True, "in a window")):
+            game_ms, floor_ms = first_frame_ms(programs, xvfb, (programs.game(), programs.floor()), windowed)
+            row(f"first frame (start to title screen), {how}", game_ms, floor_ms, "ms", "≤ 100 ms", 0, limit=100)
+
+        game = Running(programs, xvfb, programs.game())
+        floor = Running(programs, xvfb, programs.floor())
+        game.first_frame()
+        floor.first_frame()
+        time.sleep(2)
+        # Both on the display at once, their windows one over the other:
+        # left alone, neither draws, so they do not disturb each other.
+        game_cpu, game_woken = game.idle(IDLE_SECONDS)
+        floor_cpu, floor_woken = floor.idle(IDLE_SECONDS)
+        row(f"idle in the menu, {IDLE_SECONDS} s: processor", game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2,
+            limit=1)
+        row(f"idle in the menu, {IDLE_SECONDS} s: wake-ups", game_woken, floor_woken, "a second", "none", 1)
+        floor.end()
+        settle(xvfb)
+        xvfb.xdotool("mousemove", *MENU_GAME, "click", 1)
+        time.sleep(1)
+        game_cpu, game_woken = game.idle(IDLE_SECONDS)
+        game.end()
+        ticking = Running(programs, xvfb, programs.floor("--tick"))
+        ticking.first_frame()
+        time.sleep(1)
+        floor_cpu, floor_woken = ticking.idle(IDLE_SECONDS)
+        ticking.end()
+        row(f"idle in an answer wait (the meter's second), {IDLE_SECONDS} s: processor",
+            game_cpu, floor_cpu, "% of a core", "≤ 1 %", 2, limit=1)
+        row(f"idle in an answer wait, {IDLE_SECONDS} s: wake-ups", game_woken, floor_woken, "a second",
+            "about 2", 1)
+
+        game = Running(programs, xvfb, programs.game())
+        game.first_frame()
+        time.sleep(1)
+        settle(xvfb)
+        game_press = press_latency_ms(game, xvfb, True)
+        game.end()
+        floor = Running(programs, xvfb, programs.floor())
+        floor.first_frame()
+        time.sleep(1)
+        floor_press = press_latency_ms(floor, xvfb, False)
+        floor.end()
+        game_frame, floor_frame, whole_frame = pointer_frame_rounds(
+            programs, xvfb, (programs.game(), programs.floor(), programs.floor("--whole")))
+        row("peak memory (VmHWM), SDL game", game_frame[3], floor_frame[3], "MiB", "")
+        row("a press just after a pointer frame, to its frame", game_press, floor_press, "ms", "≤ 2 ms", 2,
+            limit=2)
+        row("pixels converted and sent per pointer frame", game_frame[2], floor_frame[2], "", "", 0)
+        row("processor per pointer frame, program", game_frame[0], floor_frame[0], "µs", "≤ 1.1×", 0,
+            ratio_limit=1.1)
+        row("processor per pointer frame, X server", game_frame[1], floor_frame[1], "µs", "", 0)
+        table.text_row("processor per pointer frame, program, when every frame sends the whole picture",
+                       "", spread(whole_frame[0], 0, "µs"))
+
+        game = Running(programs, xvfb, programs.game())
+        game.first_frame()
+        time.sleep(1)
+        game_woken, still_open = sound_then_idle(game, xvfb, 5)
+        game.end()
+        floor = Running(programs, xvfb, programs.floor("--sound"))
+        floor.first_frame()
+        time.sleep(2)
+        _, paused_woken = floor.idle(5)
+        floor.end()
+        table.text_row("wake-ups a second in a wait after a sound has ended",
+                       f"{spread(game_woken, 1, '')} (sound device {'open' if still_open else 'closed'})",
+                       f"{spread(paused_woken, 1, '')} (sound device paused)", "", "none")
+    finally:
+        xvfb.close()
+    large_desktop(programs, table)
 
 
 if __name__ == "__main__":
