@@ -109,7 +109,7 @@ PictureFileResult parsePictureFile(const std::vector<uint8_t>& file) {
     r.error = "shorter than the image length its header gives";
     return r;
   }
-  r.image.assign(file.begin() + 7, file.begin() + 7 + static_cast<long>(length));
+  r.image = std::span(file).subspan(7, length);
   return r;
 }
 

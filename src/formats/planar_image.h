@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,13 @@ std::optional<Pixels> decode(const uint8_t* data, size_t size);
 // A picture file: type byte 0xFD, segment and offset words (ignored), the data
 // length L, then L bytes of planar image.
 std::vector<uint8_t> makePictureFile(const std::vector<uint8_t>& image);
-// The planar image inside a picture file, or an error message.
+// The planar image inside a picture file, or an error message. The image
+// is the file's own bytes, not a copy: the file must outlive it.
 struct PictureFileResult {
-  std::vector<uint8_t> image;
+  std::span<const uint8_t> image;
   std::string error;  // empty when the file is sound
 };
 PictureFileResult parsePictureFile(const std::vector<uint8_t>& file);
+PictureFileResult parsePictureFile(std::vector<uint8_t>&& file) = delete;
 
 }  // namespace kvz::planar
