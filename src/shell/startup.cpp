@@ -57,9 +57,13 @@ bool startUp(Program& p) {
 
   // A bank that does not hold together is refused rather than trusted.
   s.currentFileName = "PITANJA.DAT";
-  const auto bank = platform::readDataFile(d.dataDirectory, s.currentFileName);
-  if (!bank) return loadFailureInGraphics(p);
-  quiz::loadQuestionBank(p.quiz.bank, *bank);
+  {
+    // The file's bytes are let go once read: the picture's load reuses
+    // their memory instead of touching more.
+    const auto bank = platform::readDataFile(d.dataDirectory, s.currentFileName);
+    if (!bank) return loadFailureInGraphics(p);
+    quiz::loadQuestionBank(p.quiz.bank, *bank);
+  }
   if (!quiz::bankIsPlayable(p.quiz.bank)) return loadFailureInGraphics(p);
   quiz::initQuestionOrder(d, p.quiz.bank, p.quiz.selection);
 
