@@ -1,6 +1,8 @@
 // Text drawing, buttons, the event readers, the pointer and paragraphs.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/kit_fixture.h"
 #include "support/session.h"
 #include "ui/buttons.h"
@@ -103,6 +105,26 @@ TEST(Buttons, PanelKeepsTheRingBetweenEdgeAndBand) {
   ButtonFixture f;
   ui::drawButton(*f.device, f.kit, 302, 0, 7);  // x 117, y 390, w 285, h 63
   EXPECT_EQ(region(f.screen(), 116, 420, 126, 420)[0], "58558888777");
+}
+
+TEST(Buttons, APanelLooksAsItsFaceShadowAndFacePaintedWhole) {
+  // The catalogue's panels, and one of an unknown id in a small box left
+  // by the button before it.
+  for (const auto& [before, id, face] : {std::tuple{0, 201, 7}, {0, 301, 8}, {0, 302, 7}, {34, 250, 7}}) {
+    ButtonFixture f, expected;
+    if (before != 0) ui::lookupButton(f.kit, before);
+    ui::drawButton(*f.device, f.kit, id, 0, face);
+    const auto [x, y, w, h] = f.kit.buttonBox;
+    const int shadow = face == 8 ? 0 : 8;
+    Screen& e = expected.screen();
+    display::drawBox(e, x, y, x + w, y + h, shadow);
+    display::fillBox(e, x + 3, y + 3, x + w - 3, y + h - 3, shadow);
+    display::fillBox(e, x + 7, y + 7, x + w - 7, y + h - 7, face);
+    for (const auto& [cx, cy] : {std::pair{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}})
+      display::setPixel(e, cx, cy, 5);
+    EXPECT_EQ(region(f.screen(), x - 1, y - 1, x + w + 1, y + h + 1), region(e, x - 1, y - 1, x + w + 1, y + h + 1))
+        << id;
+  }
 }
 
 TEST(Buttons, InactiveVeilCoversRowsTwoToNineteenInTheDotPattern) {

@@ -104,17 +104,28 @@ void drawButton(Device& d, Kit& kit, int id, int labelColour, int faceColour) {
   Screen& s = d.screen;
   const Rect box = kit.buttonBox.rect();
   restorePointerBackground(d, kit);
-  display::fillBox(s, box.inset(faceInset), faceColour);
   const int shadow = faceColour == colour::darkGrey ? colour::black : colour::darkGrey;
   if (id < firstPanelId) {
+    display::fillBox(s, box.inset(faceInset), faceColour);
     display::drawBox(s, box, colour::black);
     display::drawBox(s, box.inset(1), colour::white);
     display::drawBox(s, box.inset(2), colour::white);
     drawRingEdges(s, box, shadow);
   } else {
+    // Face, then shadow, then face again: only the last colour of a pixel
+    // shows, so a panel large enough to have a face inside its shadow is
+    // filled once, its shadow as the band around the face.
     display::drawBox(s, box, shadow);
-    display::fillBox(s, box.inset(faceInset), shadow);
-    display::fillBox(s, box.inset(panelFaceInset), faceColour);
+    const Rect ring = box.inset(faceInset), face = box.inset(panelFaceInset);
+    if (!face.empty()) {
+      display::fillBox(s, ring.x1, ring.y1, ring.x2, face.y1 - 1, shadow);
+      display::fillBox(s, ring.x1, face.y2 + 1, ring.x2, ring.y2, shadow);
+      display::fillBox(s, ring.x1, face.y1, face.x1 - 1, face.y2, shadow);
+      display::fillBox(s, face.x2 + 1, face.y1, ring.x2, face.y2, shadow);
+    } else {
+      display::fillBox(s, ring, shadow);
+    }
+    display::fillBox(s, face, faceColour);
   }
   if (id < firstBoxId) {
     drawText(s, kit, textOpaque, kit.buttonLabel, box.x1 + texts::buttonTextInset, box.y1 + texts::buttonTextDrop,
