@@ -1,8 +1,8 @@
 #!/bin/sh
-# Builds the game for a web browser into build-web/site/: index.html, the
-# program (kvizotek.js, kvizotek.wasm), the four data files, the web app's
-# manifest, icons and service worker, made by the project's own tools from
-# data/. Serve that folder with any web server.
+# Builds the game for a web browser into build-web/site/: index.html with
+# its loader, the program (kvizotek.js, kvizotek.wasm), the four data files,
+# the web app's manifest, icons and service worker, made by the project's
+# own tools from data/. Serve that folder with any web server.
 #   build-web.sh [BUILD_DIR]   default: build-web beside the sources
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,8 +30,9 @@ cp "$out/wasm/kvizotek.js" "$out/wasm/kvizotek.wasm" "$web/manifest.webmanifest"
 for f in C14.FNT PITANJA.DAT OPANAK.IMG MERAC.IMG; do cp "$out/host/data/$f" "$site/"; done
 # The version is the content of the whole site: the page asks for every file
 # with it and the service worker keeps each version whole, apart.
-version=$( (cd "$site" && cat $(ls | LC_ALL=C sort) "$web/index.html" "$web/sw.js") | sha256sum | cut -c1-12)
-sed "s/@VERSION@/$version/g" "$web/index.html" >"$site/index.html"
+version=$( (cd "$site" && cat $(ls | LC_ALL=C sort) "$web/index.html" "$web/loader.js" "$web/sw.js") | sha256sum | cut -c1-12)
+# The loader is written into the page, so that it starts with the page.
+sed -e "/@LOADER@/r $web/loader.js" -e "/@LOADER@/d" "$web/index.html" | sed "s/@VERSION@/$version/g" >"$site/index.html"
 files="'./'"
 for f in $(cd "$site" && ls | LC_ALL=C sort); do
   case $f in

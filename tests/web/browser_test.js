@@ -785,7 +785,7 @@ async function retryShown(page) {
 
 // Serbian Cyrillic words; a file's name (Latin capitals) may stand among them.
 function isCyrillic(text) {
-  const words = text.replace(/[A-Z0-9]+\.[A-Z]+|[a-z]+\.wasm/g, '').match(/\p{L}+/gu) || [];
+  const words = text.replace(/[A-Z0-9]+\.[A-Z]+|[a-z]+\.(?:wasm|js)/g, '').match(/\p{L}+/gu) || [];
   return words.length > 2 && words.every((w) => /^[\u0400-\u04FF]+$/.test(w));
 }
 
@@ -1005,7 +1005,7 @@ async function newVersion(browser, base, server) {
 
 // A file that does not arrive: a Cyrillic message and a button that tries again.
 async function blockedFiles(browser, base, server) {
-  for (const file of ['kvizotek.wasm', 'PITANJA.DAT']) {
+  for (const file of ['kvizotek.js', 'kvizotek.wasm', 'PITANJA.DAT']) {
     const context = await freshContext(browser);
     const page = await context.newPage();
     server.blocked.add(file);

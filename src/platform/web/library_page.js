@@ -251,7 +251,10 @@ mergeInto(LibraryManager.library, {
     if (!image || image.width !== w || image.height !== h) image = KVZ.image = KVZ.context.createImageData(w, h);
     image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
     KVZ.context.putImageData(image, x, y);
-    if (!document.body.dataset.firstPictureMs) document.body.dataset.firstPictureMs = performance.now().toFixed(1);
+    if (!document.body.dataset.firstPictureMs) {
+      document.body.dataset.firstPictureMs = performance.now().toFixed(1);
+      kvzLoad.keepSite();
+    }
   },
 
   kvz_page_wait__deps: ['$KVZ'],
@@ -421,5 +424,6 @@ mergeInto(LibraryManager.library, {
     if (status === kvzStartUpFailed && !kvzLoad.failed) kvzLoad.tell(kvzTexts.startFailed);
     document.body.dataset.state = 'ended';
     document.body.dataset.status = status;
+    kvzLoad.keepSite();
   },
 });
