@@ -9,7 +9,7 @@ const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 const {serve, launch} = require(path.join(__dirname, '..', 'tests', 'web', 'site'));
 
-const LOADS = 7;
+const LOADS = 11;
 const IDLE_SECONDS = 10;
 // After a load the browser goes on compiling the program for a few seconds.
 const SETTLE_MS = 6000;
@@ -72,18 +72,45 @@ async function idleShare(browser) {
 }
 
 // Navigation start to the first picture put on the canvas (the game's first
-// picture is its title screen), fresh from the server every time.
-async function toFirstPicture(browser, url) {
-  const times = [];
+// picture is its title screen): a first visit every time, each load in a
+// browser context of its own, without the cache, storage or service worker
+// of an earlier one. The pages' loads take turns, so that a busy moment of
+// the machine falls on both alike.
+async function toFirstPicture(browser, urls) {
+  const times = urls.map(() => []);
   for (let i = 0; i < LOADS; ++i) {
-    const page = await browser.newPage();
-    await page.setCacheEnabled(false);
-    await page.goto(url);
-    await page.waitForFunction(() => document.body && document.body.dataset.firstPictureMs);
-    times.push(Number(await page.evaluate(() => document.body.dataset.firstPictureMs)));
-    await page.close();
+    for (let u = 0; u < urls.length; ++u) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      times[u].push(await firstPictureMs(page, urls[u]));
+      await context.close();
+    }
   }
   return times;
+}
+
+// The same on a return visit: the site kept by its service worker.
+async function toFirstPictureKept(browser, url) {
+  const context = await browser.createBrowserContext();
+  const first = await context.newPage();
+  await first.goto(url);
+  await first.waitForFunction(() => document.body && document.body.dataset.firstPictureMs);
+  await first.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await first.close();
+  const times = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const page = await context.newPage();
+    times.push(await firstPictureMs(page, url));
+    await page.close();
+  }
+  await context.close();
+  return times;
+}
+
+async function firstPictureMs(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => document.body && document.body.dataset.firstPictureMs);
+  return Number(await page.evaluate(() => document.body.dataset.firstPictureMs));
 }
 
 // What the page does to show one frame of the pointer moving over the
@@ -132,12 +159,13 @@ async function main() {
     rows.push(['program and data, gzip', kib(sizes.gzip), '≤ 160 KB']);
     rows.push(['program alone (kvizotek.js, .wasm), gzip', kib(sizes.codeGzip), '']);
 
-    const minimal = await toFirstPicture(browser, `${base}/minimal`);
-    const game = await toFirstPicture(browser, `${base}/`);
-    rows.push([`navigation to the title screen on the canvas (median of ${LOADS} loads, no cache)`, spread(game, 'ms'),
+    const [minimal, game] = await toFirstPicture(browser, [`${base}/minimal`, `${base}/`]);
+    const kept = await toFirstPictureKept(browser, `${base}/`);
+    rows.push([`navigation to the title screen on the canvas, first visit (median of ${LOADS} loads)`, spread(game, 'ms'),
                '< 300 ms']);
     rows.push(['navigation to a picture, minimal page', spread(minimal, 'ms'), '']);
     rows.push(['game beside the minimal page', `${(median(game) / median(minimal)).toFixed(2)}×`, '≤ 1.5×']);
+    rows.push(['navigation to the title screen, return visit (the service worker\'s copy)', spread(kept, 'ms'), '']);
     const frames = await pointerFrames(browser, `${base}/`);
     rows.push([`present per pointer frame (${frames.pixels.length} frames), pixels copied`, spread(frames.pixels, 'px'), '']);
     // The browser's clock is coarse (0.1 ms): the mean over all frames.
