@@ -803,6 +803,15 @@ async function serviceWorkerReady(page) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
 }
 
+// A first visit in a browser context of its own, after which the site is
+// kept by its service worker.
+async function installedSite(browser, base) {
+  const context = await freshContext(browser);
+  const page = await openGame(context, `${base}/`);
+  await serviceWorkerReady(page);
+  return {context, page};
+}
+
 // Which of the page's two helps shows: the one for fingers or the one for keys.
 async function shownHelp(page) {
   return page.evaluate(() => [...document.querySelectorAll('header p')]
@@ -923,11 +932,7 @@ async function installable(browser, base) {
 
 // After the first visit the game starts with the network gone.
 async function offline(browser, base, server) {
-  const context = await freshContext(browser);
-  const page = await context.newPage();
-  await page.goto(`${base}/`);
-  await until('the game did not start', async () => (await pageState(page)).state === 'running');
-  await serviceWorkerReady(page);
+  const {context, page} = await installedSite(browser, base);
   server.offline = true;
   await page.setOfflineMode(true);
   try {
@@ -970,11 +975,9 @@ async function newVersion(browser, base, server) {
     if (f === 'kvizotek.js') bytes = Buffer.concat([bytes, Buffer.from('\nwindow.kvizotekMark = "new";\n')]);
     fs.writeFileSync(path.join(site, f), bytes);
   }
-  const context = await freshContext(browser);
-  let page = await context.newPage();
-  await page.goto(`${base}/`);
-  await until('the game did not start', async () => (await pageState(page)).state === 'running');
-  await serviceWorkerReady(page);
+  const installed = await installedSite(browser, base);
+  const context = installed.context;
+  let page = installed.page;
   server.site = site;
   try {
     await page.reload();
