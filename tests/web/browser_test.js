@@ -61,36 +61,40 @@ function presetList() {
   return Buffer.concat(entries.flatMap((e) => [encodeLine(e), Buffer.from('\r\n')]));
 }
 
-// --- The runner's screenshots: 8-bit indexed PNG files.
+// --- PNG files: the runner's screenshots (8-bit indexed) and the icons (RGBA).
 
-function readIndexedPng(file) {
+// A PNG file's size, colour type, palette and rows with their filters undone.
+function readPng(file) {
   const png = fs.readFileSync(file);
   let offset = 8;
-  let width = 0, height = 0, palette = null;
+  let width = 0, height = 0, type = 0, palette = null;
   const data = [];
   while (offset < png.length) {
     const length = png.readUInt32BE(offset);
-    const type = png.toString('latin1', offset + 4, offset + 8);
+    const chunk = png.toString('latin1', offset + 4, offset + 8);
     const body = png.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
+    if (chunk === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 3) throw new Failure(`${file}: not an 8-bit indexed PNG`);
-    } else if (type === 'PLTE') {
+      type = body[9];
+      if (body[8] !== 8 || ![3, 6].includes(type) || body[12] !== 0) throw new Failure(`${file}: not an 8-bit indexed or RGBA PNG`);
+    } else if (chunk === 'PLTE') {
       palette = body;
-    } else if (type === 'IDAT') {
+    } else if (chunk === 'IDAT') {
       data.push(body);
     }
     offset += 12 + length;
   }
+  const bpp = type === 6 ? 4 : 1, stride = width * bpp;
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const rgb = Buffer.alloc(width * height * 3);
-  const previous = Buffer.alloc(width), row = Buffer.alloc(width);
+  const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    for (let x = 0; x < width; ++x) {
-      const value = raw[y * (width + 1) + 1 + x];
-      const left = x > 0 ? row[x - 1] : 0, up = previous[x], upLeft = x > 0 ? previous[x - 1] : 0;
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const at = y * stride + x;
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= bpp ? rows[at - bpp] : 0, up = y > 0 ? rows[at - stride] : 0;
+      const upLeft = x >= bpp && y > 0 ? rows[at - stride - bpp] : 0;
       let predicted = 0;
       if (filter === 1) predicted = left;
       else if (filter === 2) predicted = up;
@@ -99,11 +103,20 @@ function readIndexedPng(file) {
         const p = left + up - upLeft, pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
         predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
       }
-      row[x] = (value + predicted) & 0xff;
-      palette.copy(rgb, (y * width + x) * 3, row[x] * 3, row[x] * 3 + 3);
+      rows[at] = (value + predicted) & 0xff;
     }
-    row.copy(previous);
   }
+  return {width, height, type, palette, rows};
+}
+
+// A screenshot as RGB bytes; its palette (RGB, by colour index) as the
+// field palette.
+function readIndexedPng(file) {
+  const {width, height, type, palette, rows} = readPng(file);
+  if (type !== 3) throw new Failure(`${file}: not an 8-bit indexed PNG`);
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i) palette.copy(rgb, i * 3, rows[i] * 3, rows[i] * 3 + 3);
+  rgb.palette = palette;
   return rgb;
 }
 
@@ -789,6 +802,31 @@ function isCyrillic(text) {
   return words.length > 2 && words.every((w) => /^[\u0400-\u04FF]+$/.test(w));
 }
 
+// A maskable icon, which a launcher may cut to any shape: whatever is drawn
+// lies in the centre circle of 40 % of its side (the safe zone), and all
+// around the drawing it is filled with one opaque colour. Null when so.
+const SAFE_ZONE_RADIUS = 0.4;
+// A pixel the circle's edge crosses may hold a blend of the drawing's edge.
+const RESAMPLED_EDGE = 1.5;
+function maskableFault(file) {
+  const {width, height, type, rows} = readPng(file);
+  if (type !== 6) return 'not RGBA';
+  const pixel = (x, y) => rows.subarray((y * width + x) * 4, (y * width + x) * 4 + 4);
+  const fill = pixel(0, 0);
+  let drawn = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const p = pixel(x, y);
+      if (p[3] !== 255) return `not opaque at ${x},${y}`;
+      if (p.equals(fill)) continue;
+      ++drawn;
+      if (Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2) > SAFE_ZONE_RADIUS * width + RESAMPLED_EDGE)
+        return `drawn outside the safe zone at ${x},${y}`;
+    }
+  }
+  return drawn ? null : 'nothing drawn';
+}
+
 function pngSize(bytes) {
   return bytes.toString('latin1', 12, 16) === 'IHDR' ? [bytes.readUInt32BE(16), bytes.readUInt32BE(20)] : null;
 }
@@ -922,11 +960,14 @@ async function installable(browser, base) {
       const icon = manifest.icons.find((i) => i.purpose === purpose && i.sizes === `${size}x${size}`);
       const real = icon && pngSize(fs.readFileSync(path.join(args.site, icon.src)));
       if (!real || real[0] !== size || real[1] !== size) throw new Failure(`no ${purpose} icon of ${size} px`);
+      const fault = purpose === 'maskable' && maskableFault(path.join(args.site, icon.src));
+      if (fault) throw new Failure(`the maskable icon of ${size} px: ${fault}`);
     }
   }
   const lang = await page.evaluate(() => document.documentElement.lang);
   if (lang !== 'sr-Cyrl' || missing.length) throw new Failure(`the page: lang ${lang}, not found ${missing}`);
-  console.log('ok: installable: the manifest, its icons, no installability errors, no file missing, lang sr-Cyrl');
+  console.log('ok: installable: the manifest, its icons (the maskable ones opaque, drawn within the safe zone), ' +
+              'no installability errors, no file missing, lang sr-Cyrl');
   await page.close();
 }
 
