@@ -6,7 +6,8 @@
 // ranking list is followed through the browser's storage across a reload,
 // a tab closed with a name half typed while reading a stale copy of the
 // storage, and a tab closed in the middle of a game; damaged and oversized
-// stored lists are kept aside; a start-up failure is shown on the page.
+// stored lists are kept aside; a list the browser cannot keep is told in
+// the browser's words; a start-up failure is shown on the page.
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -128,6 +129,45 @@ function crop(rgb, box) {
   return out;
 }
 
+// --- The screen font, from its source: each glyph's advance and 14 rows
+// of 8 columns, by the name its header gives it (a letter, a sign, "blank",
+// "right part of Ж").
+
+const FONT_SOURCE = path.join(__dirname, '..', '..', 'data', 'font', 'c14.txt');
+const GLYPH_ROWS = 14, CELL_WIDTH = 8;
+
+function readFont() {
+  const glyphs = new Map();
+  const lines = fs.readFileSync(FONT_SOURCE, 'utf8').split('\n');
+  lines.forEach((line, i) => {
+    const header = /^glyph 0x[0-9A-Fa-f]+ advance (\d+) (.+)$/.exec(line);
+    if (header) glyphs.set(header[2].trim(), {advance: Number(header[1]), rows: lines.slice(i + 1, i + 1 + GLYPH_ROWS)});
+  });
+  return glyphs;
+}
+
+// Text as the game draws it opaque from (x, y) on an RGB picture: each
+// letter's whole cell, the next one drawn over what lies past the advance;
+// a wide letter's right part after its left.
+function drawText(rgb, text, x, y, ink, paper) {
+  const font = readFont();
+  let pen = x;
+  const put = (glyph) => {
+    glyph.rows.forEach((row, dy) => {
+      for (let dx = 0; dx < CELL_WIDTH; ++dx)
+        (row[dx] === '#' ? ink : paper).copy(rgb, ((y + dy) * WIDTH + pen + dx) * 3);
+    });
+    pen += glyph.advance;
+  };
+  for (const letter of text) {
+    const glyph = font.get(letter === ' ' ? 'blank' : letter);
+    if (!glyph) throw new Failure(`the font has no ${letter}`);
+    put(glyph);
+    if (font.has(`right part of ${letter}`)) put(font.get(`right part of ${letter}`));
+  }
+  return rgb;
+}
+
 // --- The scripted runner.
 
 function makeDataDir(work, name, list) {
@@ -200,8 +240,11 @@ async function until(what, test, seconds = 10) {
   }
 }
 
+// The canvas, whole or in a box, as the runner's shot (a file) or a
+// picture made from one.
 async function expectPicture(page, reference, what, box) {
-  const want = crop(readIndexedPng(reference), box);
+  const fromFile = typeof reference === 'string';
+  const want = crop(fromFile ? readIndexedPng(reference) : reference, box);
   let last = null;
   try {
     await until('', async () => {
@@ -209,9 +252,11 @@ async function expectPicture(page, reference, what, box) {
       return crop(last, box).equals(want);
     });
   } catch (e) {
-    const file = path.join(work, `browser-${path.basename(reference)}`);
-    fs.writeFileSync(file.replace(/\.png$/, '.rgb'), last || Buffer.alloc(0));
-    throw new Failure(`${what}: the canvas differs from the runner's ${reference} (raw RGB in ${file.replace(/\.png$/, '.rgb')})`);
+    const file = path.join(work, `browser-${fromFile ? path.basename(reference, '.png') : what.replace(/\W+/g, '-')}.rgb`);
+    fs.writeFileSync(file, last || Buffer.alloc(0));
+    if (!fromFile) fs.writeFileSync(file.replace(/\.rgb$/, '-expected.rgb'), reference);
+    throw new Failure(`${what}: the canvas differs from ${fromFile ? `the runner's ${reference}` : 'the picture expected'} ` +
+                      `(raw RGB in ${file})`);
   }
   console.log(`ok: ${what}`);
   return last;
@@ -763,6 +808,36 @@ async function hiddenTab(browser, base) {
   await page.close();
 }
 
+// The browser refuses to keep the list (its storage full): the closing
+// screen says so in the browser's words, not a disk's, where the desktop
+// says its own; the rest of the screen is the runner's after a save that
+// went well, and the program ends with the status of a list not written.
+const CLOSING_WARNING = {x: 130, y: 240, text: 'Грешка: листа није сачувана у прегледачу!'};
+const LIGHT_RED = 12, BLACK = 0;
+async function storageFull(browser, base) {
+  const reference = makeDataDir(work, 'storage-full');
+  runRunner(reference, [], [['click', 320, 25], ['wait', 1000], ['shot', 'closing']]);
+  const closing = readIndexedPng(path.join(reference, 'closing.png'));
+  const colour = (index) => closing.palette.subarray(index * 3, index * 3 + 3);
+  const want = drawText(Buffer.from(closing), CLOSING_WARNING.text, CLOSING_WARNING.x, CLOSING_WARNING.y, colour(LIGHT_RED),
+                        colour(BLACK));
+  const context = await freshContext(browser);
+  const page = await openGame(context, `${base}/`, (p) => p.evaluateOnNewDocument(() => {
+    Storage.prototype.setItem = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  }));
+  await clickAt(page, 320, 25);
+  await expectPicture(page, want, 'a list the browser could not keep, told on the closing screen');
+  await new Promise((r) => setTimeout(r, 3000));
+  await page.keyboard.press('Enter');
+  const end = await until('the program did not end', async () => {
+    const s = await pageState(page);
+    return s.state === 'ended' && s;
+  });
+  if (end.status !== '4') throw new Failure(`a list not kept: the program ended with status ${end.status}`);
+  console.log('ok: a list the browser could not keep ends the program with the status of a list not written');
+  await context.close();
+}
+
 async function startUpFailures(browser, base) {
   for (const [prefix, file] of [['missing-font', 'C14.FNT'], ['short-bank', 'PITANJA.DAT']]) {
     const page = await browser.newPage();
@@ -1079,7 +1154,7 @@ async function main() {
   const {browser, profile} = await launch(puppeteer);
   let failed = false;
   try {
-    const walks = [pageAround, phoneLayout, touchGame, tour, keyboardGame, nameGames, listsKeptAside, hiddenTab, startUpFailures,
+    const walks = [pageAround, phoneLayout, touchGame, tour, keyboardGame, nameGames, listsKeptAside, storageFull, hiddenTab, startUpFailures,
                    installable, offline, blockedFiles, newVersion];
     // --only NAME: that walk alone, while working on it.
     const only = process.argv.includes('--only') ? process.argv[process.argv.indexOf('--only') + 1] : null;
