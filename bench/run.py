@@ -35,6 +35,7 @@ IDLE_SECONDS = 10
 RUNS = 7
 FIRST_FRAME_RUNS = 15  # start-up is short and the machine's load varies
 IDLE_SLICES = 5        # an idle wait is measured in this many slices
+QUIET_POLL = 0.02      # seconds between looks at the X server's processor time
 POINTER_ROUNDS = 5
 # The large desktop: the game full screen on it, its picture scaled by 2.25
 # and centred.
@@ -175,13 +176,29 @@ class Running:
         self.process.wait(10)
 
 
+def display_quiet(xvfb, timeout=2):
+    """Waits until the X server has done with the last program: after a
+    program ends the server still tears down its window and repaints the
+    desktop under it (about 30 ms for a full screen on 1920x1080), and a
+    program started meanwhile waits for that in its first requests."""
+    deadline = time.monotonic() + timeout
+    last = cpu_seconds(xvfb.server.pid)
+    while time.monotonic() < deadline:
+        time.sleep(QUIET_POLL)
+        now = cpu_seconds(xvfb.server.pid)
+        if now == last:
+            return
+        last = now
+
+
 def first_frame_ms(programs, xvfb, commands, windowed):
     """Process start to the first presented frame, the median of each
     command's runs, taken in turns so that a slower spell of the machine
-    falls on all of them."""
+    falls on all of them; each starts on a quiet display."""
     times = [[] for _ in commands]
     for _ in range(FIRST_FRAME_RUNS):
         for command, spent in zip(commands, times):
+            display_quiet(xvfb)
             run = Running(programs, xvfb, command, windowed)
             first = run.first_frame()
             run.end()
