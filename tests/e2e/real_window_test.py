@@ -375,6 +375,54 @@ def larger_desktop(args, work):
         display.close()
 
 
+def fractional_desktop(args, work):
+    """On a 1920x1080 desktop the picture is 2.25 times its size between
+    black bars. After pointer moves, which send only what they changed, the
+    window shows the runner's picture, and every pixel of the screen, bars
+    and the edges around each move included, is what a whole redraw of the
+    window shows."""
+    width, height = 1920, 1080
+    scale = height / HEIGHT
+    place = ((width - round(WIDTH * scale)) // 2, 0, round(WIDTH * scale), height)
+    display = open_display(width, height)
+
+    def over(x, y):
+        """An X place over the picture's pixel (x, y)."""
+        return place[0] + int(x * scale) + 1, int(y * scale) + 1
+
+    try:
+        check = Check(work, os.path.join(work, "reference"))
+        game = Game(display, args.game, make_data_dir(work, "fractional", args.data))
+        script = os.path.join(work, "reference", "fractional.script")
+        with open(script, "w") as f:
+            f.write("move 269 189\nshot fractional.png\n")
+        subprocess.run([args.runner, "fractional.script"], cwd=os.path.dirname(script), check=True,
+                       capture_output=True)
+        for x, y in ZIGZAG + ((300, 200), (319, 239)):
+            display.xdotool("mousemove", *over(x, y))
+            time.sleep(0.05)
+        moved = check.same(display, "fractional.png", "pointer moves at a scale of 2.25", frame=place)
+        black = bytes(3 * place[0] * height)
+        if pixels(moved, (0, 0, place[0], height)) != black or \
+                pixels(moved, (place[0] + place[2], 0, place[0], height)) != black:
+            raise Failure(f"the bars beside the picture are not black ({moved})")
+        # To a window and back: full screen again draws the whole picture.
+        display.xdotool("key", "alt+Return")
+        time.sleep(0.5)
+        display.xdotool("key", "alt+Return")
+        want, deadline = pixels(moved), time.time() + 10
+        while pixels(redrawn := check.shot(display)) != want:
+            if time.time() > deadline:
+                raise Failure(f"after pointer moves at a scale of 2.25 ({moved}) a whole redraw differs ({redrawn})")
+            time.sleep(0.3)
+        print("ok: at a scale of 2.25 the moves left the pixels of a whole redraw")
+        game.process.send_signal(signal.SIGTERM)
+        if game.wait_end() != 0:
+            raise Failure("the game on the 1920x1080 desktop did not end with status 0")
+    finally:
+        display.close()
+
+
 def decode_ranking(data):
     """The entries of a ranking list file, each name bytes and points byte."""
     return [bytes((b - SHIFT_BASE - k) & 0xFF for k, b in enumerate(line))
@@ -683,6 +731,7 @@ def main():
     try:
         walk(display, args, work)
         larger_desktop(args, work)
+        fractional_desktop(args, work)
         latin_letters_in_the_name(display, args, work)
         half_typed_name(display, args, work, "window closed",
                         lambda g: subprocess.run([args.close_tool, g.window()], env=display.env, check=True))

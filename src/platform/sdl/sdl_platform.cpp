@@ -23,6 +23,7 @@
 #include "platform/pc_keys.h"
 #include "formats/joined.h"
 #include "texts/window_texts.h"
+#include "platform/sdl/scaled_picture.h"
 #include "window_icon.h"
 
 namespace kvz::sdl {
@@ -439,9 +440,8 @@ void SdlPlatform::present(const Screen& screen) {
       SDL_UnlockTexture(texture_);
     }
   }
-  if (whole || !presentPart(r)) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+  if (!presentScaled(screen, r, whole) && (whole || !presentPart(r))) {
+    clearWindow();
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
   }
@@ -466,19 +466,59 @@ void SdlPlatform::present(const Screen& screen) {
   lastPresentMs_ = SDL_GetTicks64();
 }
 
+void SdlPlatform::clearWindow() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+int SdlPlatform::wholeScale(int& outW, int& outH) const {
+  // The processor's renderer draws into the window's own surface, which
+  // keeps the rest of the picture; the graphics card's back buffer keeps
+  // nothing.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return -1;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return -1;
+  const int scale = std::min(outW / screenWidth, outH / screenHeight);
+  return scale >= 1 && (outW == screenWidth * scale || outH == screenHeight * scale) ? scale : 0;
+}
+
+bool SdlPlatform::presentScaled(const Screen& screen, const Rect& r, bool whole) {
+  // The renderer's own copy at a scale that is no whole number rounds a
+  // part's edges differently from the whole picture's, so there the
+  // picture is scaled here, into the window's pixels, the same way for a
+  // part as for the whole.
+  int outW = 0, outH = 0;
+  if (wholeScale(outW, outH) != 0) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->w != outW || surface->h != outH || surface->format->BytesPerPixel != sizeof(uint32_t) ||
+      SDL_MUSTLOCK(surface))
+    return false;
+  scaled::fit(scaled_, outW, outH);
+  uint32_t colours[colourCount];
+  for (int i = 0; i < colourCount; ++i) {
+    const Rgb6 c = screen.palette[i];
+    colours[i] = SDL_MapRGB(surface->format, expand6to8(c.r), expand6to8(c.g), expand6to8(c.b));
+  }
+  if (whole) {
+    clearWindow();  // the bars
+    if (SDL_RenderFlush(renderer_) != 0) return false;
+    scaled::draw(scaled_, screen, wholeScreen, colours, surface->pixels, static_cast<size_t>(surface->pitch));
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
+  const OutputRect out = scaled::outputRect(scaled_, r);
+  if (out.empty()) return true;
+  scaled::draw(scaled_, screen, r, colours, surface->pixels, static_cast<size_t>(surface->pitch));
+  const SDL_Rect sent{out.x, out.y, out.w, out.h};
+  return SDL_UpdateWindowSurfaceRects(window_, &sent, 1) == 0;
+}
+
 bool SdlPlatform::presentPart(const Rect& r) {
   if (r.empty()) return true;
-  // The processor's renderer draws into the window's own surface, which
-  // keeps the rest of the picture, and a whole-number scale maps every
-  // pixel to the same block whatever rectangle it is copied in; the
-  // graphics card's back buffer keeps nothing, and a fractional scale
-  // rounds a part's edges differently from the whole.
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  // A whole-number scale maps every pixel to the same block whatever
+  // rectangle it is copied in.
   int outW = 0, outH = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
-  const int scale = std::min(outW / screenWidth, outH / screenHeight);
-  if (scale < 1 || (outW != screenWidth * scale && outH != screenHeight * scale)) return false;
+  const int scale = wholeScale(outW, outH);
+  if (scale <= 0) return false;
   const SDL_Rect area{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
   if (SDL_RenderCopy(renderer_, texture_, &area, &area) != 0 || SDL_RenderFlush(renderer_) != 0) return false;
   // The window area it went to, a pixel wider all round than the exact

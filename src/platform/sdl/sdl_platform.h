@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "platform/sdl/scaled_picture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -58,6 +59,15 @@ class SdlPlatform final : public Platform {
   // Sends the converted rectangle to the window alone, when that gives the
   // same picture as a whole frame; false when it does not.
   bool presentPart(const Rect& r);
+  // At a scale that is no whole number: the picture, or the rectangle of
+  // it, scaled into the window's pixels and sent; false when this window
+  // is not drawn that way.
+  bool presentScaled(const Screen& screen, const Rect& r, bool whole);
+  // The window's size in pixels, and the whole number it is of the
+  // picture's (0 when it is none, -1 when the window's pixels are not the
+  // renderer's to keep).
+  int wholeScale(int& outW, int& outH) const;
+  void clearWindow();
   void setWindowIcon();
   // Closes the sound device once everything queued has played; the moment
   // to look again, or noDeadline.
@@ -72,6 +82,7 @@ class SdlPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  ScaledPicture scaled_;
   uint64_t presentedVersion_ = ~0ULL;
   Rect unpresented_;  // drawn since the last frame
   bool exposed_ = true;
