@@ -6,7 +6,8 @@
 // (KVIZOTEK_PRESENT_LOG: monotonic time, pixels sent, microseconds from the
 // press to its frame).
 //
-//   kvz_floor_window            the above
+//   kvz_floor_window            the above (at a size other than the
+//                               picture's, scaled into the window's pixels)
 //   kvz_floor_window --tick     also redraws a meter segment every second
 //   kvz_floor_window --whole    every frame converts and sends the whole picture
 //   kvz_floor_window --sound    plays one short tone first, then pauses the
@@ -44,6 +45,7 @@ struct Floor {
   SDL_Texture* texture = nullptr;
   bool software = false;
   bool whole = false;
+  bool scaledOnce = false;  // the window's pixels hold a whole picture
   FILE* log = nullptr;
   std::vector<uint8_t> pixels = std::vector<uint8_t>(width * height, 7);
   std::array<uint32_t, 16> colours{};
@@ -69,6 +71,34 @@ struct Floor {
     mark(x, y, w, h);
   }
 
+  // At a size other than the picture's: the pending rectangle scaled into
+  // the window's pixels (each showing one fixed picture pixel, so a part
+  // matches the whole), and only those window pixels sent.
+  bool presentScaled(int outW, int outH) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4) return false;
+    const bool sideBars = outW * height > outH * width;
+    const int w = sideBars ? outH * width / height : outW, h = sideBars ? outH : outW * height / width;
+    const int left = (outW - w) / 2, top = (outH - h) / 2;
+    if (!scaledOnce) {
+      SDL_RenderClear(renderer);
+      SDL_RenderFlush(renderer);
+      scaledOnce = true;
+      pending = {0, 0, width, height};
+    }
+    // The window pixels whose picture pixel lies in the pending rectangle.
+    const int x1 = (pending.x * w + width - 1) / width, x2 = ((pending.x + pending.w) * w + width - 1) / width;
+    const int y1 = (pending.y * h + height - 1) / height, y2 = ((pending.y + pending.h) * h + height - 1) / height;
+    for (int y = y1; y < y2; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (top + y) * surface->pitch);
+      const uint8_t* src = pixels.data() + (y * height / h) * width;
+      for (int x = x1; x < x2; ++x) row[left + x] = colours[src[x * width / w]];
+    }
+    const SDL_Rect sent{left + x1, top + y1, x2 - x1, y2 - y1};
+    SDL_UpdateWindowSurfaceRects(window, &sent, 1);
+    return true;
+  }
+
   void present() {
     if (whole) pending = {0, 0, width, height};
     if (pending.w == 0) return;
@@ -84,7 +114,9 @@ struct Floor {
     }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    if (software && outW == width && outH == height) {
+    if (software && (outW != width || outH != height) && presentScaled(outW, outH)) {
+      // drawn straight into the window's pixels
+    } else if (software && outW == width && outH == height) {
       SDL_RenderCopy(renderer, texture, &pending, &pending);
       SDL_RenderFlush(renderer);
       SDL_UpdateWindowSurfaceRects(window, &pending, 1);
