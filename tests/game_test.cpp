@@ -9,7 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include "formats/bank_file.h"
 #include "quiz/bank.h"
+#include "quiz/panel_layout.h"
 #include "support/kit_fixture.h"
 #include "support/session.h"
 #include "ui/buttons.h"
@@ -19,11 +21,15 @@
 namespace kvz::test {
 namespace {
 
-constexpr int panelLeft = 10, panelTop = 46;
-constexpr int rowTop[] = {0, 186, 218, 250, 282};
-constexpr int messageY = 336;  // verdicts on the white stripe
-constexpr int lossY = 358;     // the opanak messages and the summary's closing line
-constexpr int meterY = 462;    // a row through the time meter's bar
+namespace panel = quiz::panel;
+// The play panel's place as start-up sets it.
+constexpr Layout layout{};
+constexpr int panelLeft = layout.panelLeft, panelTop = layout.panelTop;
+constexpr int textLeft = panelLeft + panel::answerIndent;                      // answers, verdicts, messages
+constexpr int verdictY = layout.answerRowTop[1] + panel::verdictDrop;          // on the white stripe
+constexpr int lossY = layout.answerRowTop[1] + panel::lossDrop;                // the opanak messages, the game's end
+constexpr int meterY = panelTop + (panel::meterTop + panel::meterBottom) / 2;  // a row through the meter's bar
+constexpr int meterFull = panelLeft + panel::meterLastSegmentEnd;              // the bar's end after 40 seconds
 const char* const slotLetters[] = {"", "", "А.", "Б.", "В.", "Г."};
 
 ButtonBox boxOf(int id) {
@@ -96,9 +102,48 @@ struct Game {
   bool shows(std::string_view utf8, int x, int y, int fg, int bg) {
     return showsText(s.screen(), s.kit(), bytes(utf8), x, y, fg, bg);
   }
+  bool showsCounter(const panel::CounterField& f, const std::string& number) {
+    return showsText(s.screen(), s.kit(), number, f.textX, panelTop + f.textY, 15, 4);
+  }
   bool showsCounters(const std::string& correct, const std::string& misses, const std::string& time) {
-    return shows(correct, 571, panelTop + 124, 15, 4) && shows(misses, 571, panelTop + 226, 15, 4) &&
-           shows(time, 567, panelTop + 298, 15, 4);
+    return showsCounter(panel::correctField, correct) && showsCounter(panel::missField, misses) &&
+           showsCounter(panel::timeField, time);
+  }
+  // Paints a counter's field black, to see whether the game draws it again.
+  void spoil(const panel::CounterField& f) {
+    display::fillBox(s.screen(), f.x1, panelTop + f.y1, f.x2, panelTop + f.y2, colour::black);
+  }
+  bool spoilt(const panel::CounterField& f) {
+    for (const std::string& row : region(s.screen(), f.x1, panelTop + f.y1, f.x2, panelTop + f.y2))
+      if (row != std::string(row.size(), '0')) return false;
+    return true;
+  }
+  bool showsHeading(int number) {
+    return shows("ПИТАЊЕ БРОЈ " + std::to_string(number), panelLeft + panel::questionIndent,
+                 panelTop + panel::headingDrop, 14, 4);
+  }
+  // The text over the barefoot button: its label, or the summary's closing words.
+  bool showsOnBarefootButton(std::string_view utf8) {
+    const ButtonBox b = boxOf(ui::button::barefoot);
+    return shows(utf8, b.x + texts::buttonTextInset, b.y + texts::buttonTextDrop, 0, 7);
+  }
+  bool showsLoss(std::string_view utf8) { return showsParagraph(utf8, textLeft, lossY, panel::lossLineChars, 4, 15); }
+  // The summary's numbers: the counts of correct answers, opanci left and
+  // seconds unspent, their points and the total.
+  bool showsSummary(const std::array<std::string, 3>& counts, const std::array<std::string, 3>& points,
+                    const std::string& total) {
+    using namespace panel::summary;
+    const int rows[] = {correctRow, opanciRow, unspentRow}, countColumns[] = {countColumn, countColumn, unspentColumn};
+    bool all = shows(total, panelLeft + pointsColumn, panelTop + totalRow, 15, 1);
+    for (int k = 0; k < 3; ++k)
+      all = all && shows(counts[k], panelLeft + countColumns[k], panelTop + rows[k], 14, 4) &&
+            shows(points[k], panelLeft + pointsColumn, panelTop + rows[k], 14, 4);
+    return all;
+  }
+  // The question's lines on the red stripe, below its heading.
+  std::vector<std::string> questionText() {
+    return region(s.screen(), panelLeft + panel::stripeInset, panelTop + panel::questionDrop,
+                  panelLeft + panel::stripeRight, panelTop + panel::blueStripeTop - 1);
   }
   // The ranking list's name question, as the menu brings it after a game
   // whose points get into the list.
@@ -107,10 +152,11 @@ struct Game {
     s.run("wait 100");  // the reader moves the pointer on its next pass
     return shows("Желите ли да упишете своје име?", 130, 403, 0, 7);
   }
-  bool showsVerdict(const std::string& utf8) { return shows(utf8, panelLeft + 45, messageY, 0, 15); }
+  bool showsVerdict(const std::string& utf8) { return shows(utf8, textLeft, verdictY, 0, 15); }
   std::string correctLine() { return std::string("Тачан је одговор ") + slotLetters[quiz().correctSlot]; }
   bool messageRowBlank() {
-    for (const std::string& row : region(s.screen(), panelLeft + 45, messageY, 500, messageY + 13))
+    for (const std::string& row :
+         region(s.screen(), textLeft, verdictY, panelLeft + panel::stripeRight, verdictY + s.kit().fontHeight - 1))
       if (row != std::string(row.size(), 'f')) return false;
     return true;
   }
@@ -124,7 +170,7 @@ struct Game {
   // The last pixel of the bar inside the meter's frame (the frame's left edge when empty).
   int meterEnd() {
     int x = panelLeft + 1;
-    while (x <= panelLeft + 615 && s.screen().at(x, meterY) != 7) ++x;
+    while (x <= meterFull && s.screen().at(x, meterY) != 7) ++x;
     return x - 1;
   }
 
@@ -149,10 +195,10 @@ void expectQuestionShown(Game& g, int number) {
   const int n = d.answerCount;
   ASSERT_GE(q.correctSlot, 2);
   ASSERT_LE(q.correctSlot, n + 1);
-  EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number), panelLeft + 15, panelTop + 25, 14, 4));
-  int y = panelTop + 50;
-  for (const std::string& line : splitParagraphLines(d.fields[1], 61)) {
-    EXPECT_TRUE(showsText(g.s.screen(), g.s.kit(), line, panelLeft + 15, y, 14, 4)) << y;
+  EXPECT_TRUE(g.showsHeading(number));
+  int y = panelTop + panel::questionDrop;
+  for (const std::string& line : splitParagraphLines(d.fields[1], bankfile::questionLineChars)) {
+    EXPECT_TRUE(showsText(g.s.screen(), g.s.kit(), line, panelLeft + panel::questionIndent, y, 14, 4)) << y;
     y += 15;
   }
   std::swap(d.fields[2], d.fields[q.correctSlot]);
@@ -160,8 +206,9 @@ void expectQuestionShown(Game& g, int number) {
     const ButtonBox b = boxOf(10 + k);
     if (k <= n) {
       EXPECT_TRUE(drawnAs(g.s.screen(), 10 + k, 0)) << "button " << 10 + k;
-      EXPECT_TRUE(showsText(g.s.screen(), g.s.kit(), splitParagraphLines(d.fields[k + 1], 60).front(), panelLeft + 45,
-                            rowTop[k] + 7, 15, 1))
+      EXPECT_TRUE(showsText(g.s.screen(), g.s.kit(),
+                            splitParagraphLines(d.fields[k + 1], bankfile::answerLineChars).front(), textLeft,
+                            b.y + panel::answerTextDrop, 15, 1))
           << "row " << k;
     } else {
       for (const std::string& row : region(g.s.screen(), b.x, b.y, 500, b.y + b.h))
@@ -195,7 +242,7 @@ TEST(Game, QuestionsShowTwoToFourAnswersWithTheCorrectOneOnItsSlot) {
   sel.gameQuestions[3] = recordWith(g.quiz().bank, 3);
   sel.gameQuestions[4] = recordWith(g.quiz().bank, 4, true);
   ASSERT_TRUE(sel.gameQuestions[2] && sel.gameQuestions[3]);
-  ASSERT_GT(splitParagraphLines(g.question(4).fields[1], 61).size(), 1u);
+  ASSERT_GT(splitParagraphLines(g.question(4).fields[1], bankfile::questionLineChars).size(), 1u);
   for (int number = 1; number <= 4; ++number) {
     expectQuestionShown(g, number);
     if (g.answers(number) < 4) {
@@ -217,27 +264,25 @@ TEST(Game, RightAndWrongAnswersGiveTheirVerdictsAndCountersChangeOnlyWhenTheyMus
   EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
   EXPECT_TRUE(g.showsCounters(" 1", " 0", "  0"));
   expectAnswersInactive(g, g.answers(1), g.correctButton());
-  EXPECT_EQ(g.quiz().gameScore, 1);
 
   // Spoil the unchanged miss counter and the time field: only the time is redrawn.
-  display::fillBox(g.s.screen(), 569, panelTop + 224, 589, panelTop + 241, 0);
-  display::fillBox(g.s.screen(), 564, panelTop + 296, 593, panelTop + 313, 0);
+  g.spoil(panel::missField);
+  g.spoil(panel::timeField);
   g.click(15);
   g.answerAfter(2, g.correctButton());
-  EXPECT_TRUE(g.shows(" 2", 571, panelTop + 124, 15, 4));
-  EXPECT_EQ(g.s.screen().at(580, panelTop + 232), 0) << "the unchanged miss counter was redrawn";
-  EXPECT_TRUE(g.shows("  2", 567, panelTop + 298, 15, 4));
+  EXPECT_TRUE(g.showsCounter(panel::correctField, " 2"));
+  EXPECT_TRUE(g.spoilt(panel::missField)) << "the unchanged miss counter was redrawn";
+  EXPECT_TRUE(g.showsCounter(panel::timeField, "  2"));
 
-  display::fillBox(g.s.screen(), 569, panelTop + 122, 589, panelTop + 139, 0);
+  g.spoil(panel::correctField);
   g.click(15);
   const int wrong = g.wrongButton();
   g.click(wrong);
   EXPECT_TRUE(g.showsVerdict("Погрешили сте! " + g.correctLine()));
-  EXPECT_TRUE(g.shows(" 1", 571, panelTop + 226, 15, 4));
-  EXPECT_TRUE(g.shows("  2", 567, panelTop + 298, 15, 4));
-  EXPECT_EQ(g.s.screen().at(580, panelTop + 130), 0) << "the unchanged correct counter was redrawn";
+  EXPECT_TRUE(g.showsCounter(panel::missField, " 1"));
+  EXPECT_TRUE(g.showsCounter(panel::timeField, "  2"));
+  EXPECT_TRUE(g.spoilt(panel::correctField)) << "the unchanged correct counter was redrawn";
   expectAnswersInactive(g, g.answers(3), wrong);
-  EXPECT_EQ(g.quiz().gameScore, 2);
 }
 
 TEST(Game, TimeRunsOutAfterFortySecondsOfAGrowingMeter) {
@@ -262,8 +307,8 @@ TEST(Game, TimeRunsOutAfterFortySecondsOfAGrowingMeter) {
   EXPECT_EQ(g.meterEnd(), 596);
   EXPECT_TRUE(g.messageRowBlank()) << "time ran out before 40 s";
   g.s.run("wait 1000");
-  EXPECT_EQ(g.meterEnd(), panelLeft + 615);  // the last segment fills up to the frame
-  EXPECT_EQ(g.s.screen().at(panelLeft + 616, meterY), 14);
+  EXPECT_EQ(g.meterEnd(), meterFull);  // the last segment fills up to the frame
+  EXPECT_EQ(g.s.screen().at(panelLeft + panel::meterFrameRight, meterY), 14);
   EXPECT_TRUE(g.showsVerdict("Време за одговор је истекло! " + g.correctLine()));
   EXPECT_TRUE(g.showsCounters(" 0", " 1", " 40"));
   expectAnswersInactive(g, g.answers(1));
@@ -288,7 +333,7 @@ TEST(Game, AfterAStallTheMeterCatchesUpAndTheQuestionEndsInTime) {
   // A stall past the question's end: its time runs out then, at 40 seconds.
   g.s.jumpClock(60000);
   g.s.run("wait 10");
-  EXPECT_EQ(g.meterEnd(), panelLeft + 615);
+  EXPECT_EQ(g.meterEnd(), meterFull);
   EXPECT_TRUE(g.showsVerdict("Време за одговор је истекло! " + g.correctLine()));
   EXPECT_TRUE(g.showsCounters(" 0", " 1", " 40"));
   g.click(15);
@@ -302,7 +347,7 @@ TEST(Game, ATickWhileTheAnswerIsHeldDownStillCounts) {
   g.pointAtButton(g.correctButton());
   g.s.run("press");
   g.s.run("wait 1000");  // the fortieth second passes with the button held
-  EXPECT_EQ(g.meterEnd(), panelLeft + 615);
+  EXPECT_EQ(g.meterEnd(), meterFull);
   g.s.run("release");
   EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
   EXPECT_TRUE(g.showsCounters(" 1", " 0", " 40"));
@@ -325,16 +370,17 @@ TEST(Game, ABreakOffHeldThroughTheFortiethSecondLeavesTheMenuUsable) {
   ASSERT_TRUE(drawnAs(g.s.screen(), 1, 0)) << "the menu is not back";
   // A time-out left behind would swallow every click of the menu.
   g.click(1);
-  EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ 1", panelLeft + 15, panelTop + 25, 14, 4));
-  EXPECT_EQ(g.quiz().selection.gamesPlayed, 2);
+  EXPECT_TRUE(g.showsHeading(1));
   g.s.run("wait 1500");
   EXPECT_EQ(g.meterEnd(), 26);
 }
 
-TEST(Game, TheThirdMissCostsTheUpperOpanakAndTheSixthBothWithTheBuzz) {
-  Game g;
-  const std::string third = "Ово је треће питање без тачног одговора. Изгубили сте један опанак.";
-  const std::string sixth = "Ово је шесто питање на које нисте тачно одговорили. Изгубили сте оба опанка.";
+const std::string thirdMissLoss = "Ово је треће питање без тачног одговора. Изгубили сте један опанак.";
+const std::string sixthMissLoss = "Ово је шесто питање на које нисте тачно одговорили. Изгубили сте оба опанка.";
+
+// Questions 1 to 3 missed, the second skipped: the third miss takes the
+// upper opanak with the buzz and leaves the lower one as it was.
+void missThreeQuestions(Game& g) {
   g.click(g.wrongButton());
   g.click(15);
   g.click(15);  // skipped
@@ -345,15 +391,22 @@ TEST(Game, TheThirdMissCostsTheUpperOpanakAndTheSixthBothWithTheBuzz) {
   const Screen beforeLoss = g.s.screen();
   g.click(15);
   g.click(g.wrongButton());
-  EXPECT_TRUE(g.showsParagraph(third, panelLeft + 45, lossY, 59, 4, 15));
+  EXPECT_TRUE(g.showsLoss(thirdMissLoss));
   EXPECT_TRUE(drawnAs(g.s.screen(), 103, 0)) << "the upper opanak is not covered";
-  EXPECT_EQ(region(g.s.screen(), 527, 84, 627, 139), region(beforeLoss, 527, 84, 627, 139))
+  const ButtonBox lower = boxOf(ui::button::secondOpanak);
+  EXPECT_EQ(region(g.s.screen(), lower.x, lower.y, lower.x + lower.w, lower.y + lower.h),
+            region(beforeLoss, lower.x, lower.y, lower.x + lower.w, lower.y + lower.h))
       << "the lower opanak changed";
   EXPECT_EQ(g.sounds(), buzz());
+}
 
+// Question 4 right: the misses stay at three and nothing more is lost; then
+// questions 5 to 7 missed, the last after 3 seconds: the sixth miss takes
+// the lower opanak and leaves only the barefoot button.
+void missThreeMoreAfterARightAnswer(Game& g) {
   g.click(15);
-  g.click(g.correctButton());  // the misses stay at three: nothing more is lost
-  EXPECT_FALSE(g.showsParagraph(third, panelLeft + 45, lossY, 59, 4, 15));
+  g.click(g.correctButton());
+  EXPECT_FALSE(g.showsLoss(thirdMissLoss));
   EXPECT_EQ(g.sounds(), buzz());
   for (int q = 5; q <= 6; ++q) {
     g.click(15);
@@ -363,32 +416,37 @@ TEST(Game, TheThirdMissCostsTheUpperOpanakAndTheSixthBothWithTheBuzz) {
   EXPECT_EQ(g.sounds(), buzz());
   g.click(15);
   g.answerAfter(3, g.wrongButton());
-  EXPECT_TRUE(g.showsParagraph(sixth, panelLeft + 45, lossY, 59, 4, 15));
+  EXPECT_TRUE(g.showsLoss(sixthMissLoss));
   EXPECT_TRUE(drawnAs(g.s.screen(), 104, 0)) << "the lower opanak is not covered";
   EXPECT_TRUE(drawnAs(g.s.screen(), 15, 1));
   EXPECT_TRUE(drawnAs(g.s.screen(), 16, 1));
   EXPECT_TRUE(drawnAs(g.s.screen(), 17, 0));
-  EXPECT_TRUE(g.shows("ДУГМЕ ЗА БОСОНОГЕ", panelLeft + 51, panelTop + 355, 0, 7));
+  EXPECT_TRUE(g.showsOnBarefootButton("ДУГМЕ ЗА БОСОНОГЕ"));
   EXPECT_TRUE(g.showsCounters(" 1", " 6", "  3"));
   EXPECT_EQ(g.sounds(), buzz() + buzz());
+}
 
-  // Only the barefoot button goes on; then the summary of seven decided questions.
+// Only the barefoot button goes on; then the summary of seven decided
+// questions with its melody, and its points go back to the menu.
+void goOnBarefoot(Game& g) {
   g.click(15);
   g.click(16);
-  EXPECT_TRUE(g.shows("ДУГМЕ ЗА БОСОНОГЕ", panelLeft + 51, panelTop + 355, 0, 7));
+  EXPECT_TRUE(g.showsOnBarefootButton("ДУГМЕ ЗА БОСОНОГЕ"));
   EXPECT_EQ(g.sounds(), buzz() + buzz());
   g.click(17);
   g.park();
-  EXPECT_TRUE(g.shows(" 1", panelLeft + 200, panelTop + 70, 14, 4));
-  EXPECT_TRUE(g.shows(" 0", panelLeft + 200, panelTop + 90, 14, 4));
-  EXPECT_TRUE(g.shows("277", panelLeft + 192, panelTop + 110, 14, 4));
-  EXPECT_TRUE(g.shows(" 40", panelLeft + 370, panelTop + 110, 14, 4));  // 277 / 7 = 39.6
-  EXPECT_TRUE(g.shows(" 45", panelLeft + 370, panelTop + 140, 15, 1));
-  EXPECT_TRUE(g.shows("ГОТОВО ЈЕ, ГОТОВО!", panelLeft + 51, panelTop + 355, 0, 7));
+  EXPECT_TRUE(g.showsSummary({" 1", " 0", "277"}, {"  5", "  0", " 40"}, " 45"));  // 277 / 7 = 39.6
+  EXPECT_TRUE(g.showsOnBarefootButton("ГОТОВО ЈЕ, ГОТОВО!"));
   EXPECT_EQ(g.sounds(), buzz() + buzz() + melodyLog());
-  EXPECT_EQ(g.quiz().gameScore, 45);
   g.click(17);
-  EXPECT_TRUE(g.offersTheList());  // the points went back to the menu
+  EXPECT_TRUE(g.offersTheList());
+}
+
+TEST(Game, TheThirdMissCostsTheUpperOpanakAndTheSixthBothWithTheBuzz) {
+  Game g;
+  missThreeQuestions(g);
+  missThreeMoreAfterARightAnswer(g);
+  goOnBarefoot(g);
 }
 
 TEST(Game, SixMissesWithoutACorrectAnswerScoreNothing) {
@@ -400,21 +458,19 @@ TEST(Game, SixMissesWithoutACorrectAnswerScoreNothing) {
   }
   g.click(17);
   g.park();
-  EXPECT_TRUE(g.shows(" 0", panelLeft + 200, panelTop + 70, 14, 4));
-  EXPECT_TRUE(g.shows("238", panelLeft + 192, panelTop + 110, 14, 4));
-  for (int y : {70, 90, 110}) EXPECT_TRUE(g.shows("  0", panelLeft + 370, panelTop + y, 14, 4)) << y;
-  EXPECT_TRUE(g.shows("  0", panelLeft + 370, panelTop + 140, 15, 1));
-  EXPECT_TRUE(g.shows("ГОТОВО ЈЕ, ГОТОВО!", panelLeft + 51, panelTop + 355, 0, 7));
-  EXPECT_EQ(g.quiz().gameScore, 0);
+  EXPECT_TRUE(g.showsSummary({" 0", " 0", "238"}, {"  0", "  0", "  0"}, "  0"));
+  EXPECT_TRUE(g.showsOnBarefootButton("ГОТОВО ЈЕ, ГОТОВО!"));
 }
 
-TEST(Game, AFullGameEndsInTheSummaryWithItsPoints) {
-  Game g;
+// Twenty questions, 2, 5 and 9 missed, the first ten after 31 seconds each,
+// the counters followed after every answer; the melody of the end logged
+// alone. Returns the slots the correct answers were put on.
+std::set<int> playTwentyQuestionsMissingThree(Game& g) {
   std::set<int> slots;
   int correct = 0, misses = 0, time = 0;
   for (int q = 1; q <= 20; ++q) {
     SCOPED_TRACE("question " + std::to_string(q));
-    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(q), panelLeft + 15, panelTop + 25, 14, 4));
+    EXPECT_TRUE(g.showsHeading(q));
     slots.insert(g.quiz().correctSlot);
     const bool miss = q == 2 || q == 5 || q == 9;
     const int seconds = q <= 10 ? 31 : 0;  // 310 seconds used in all
@@ -429,37 +485,41 @@ TEST(Game, AFullGameEndsInTheSummaryWithItsPoints) {
     if (q == 20) g.s.run("sounds melody.log");
     g.click(15);
   }
-  g.park();
-  EXPECT_GE(slots.size(), 3u) << "the correct answer keeps to few slots";
-  // 17 correct, one opanak, 490 s unspent: 490 / 20 = 24.5 goes to the even 24.
+  return slots;
+}
+
+// 17 correct, one opanak, 490 s unspent: 490 / 20 = 24.5 goes to the even 24.
+void expectTheFullGamesSummary(Game& g) {
+  using namespace panel::summary;
   const struct {
     const char* text;
-    int x, y;
-  } lines[] = {
-      {"Број тачних одговора:", 20, 70},
-      {"Број опанака:", 20, 90},
-      {"Неутрошено време:", 20, 110},
-      {"17", 200, 70},
-      {" 1", 200, 90},
-      {"490", 192, 110},
-      {"Број бодова:", 270, 70},
-      {"Број бодова:", 270, 90},
-      {"Број бодова:", 270, 110},
-      {" 85", 370, 70},
-      {"  5", 370, 90},
-      {" 24", 370, 110},
+    int x, row;
+  } labels[] = {
+      {"Број тачних одговора:", texts::correctCount.x, correctRow},
+      {"Број опанака:", texts::opanciCount.x, opanciRow},
+      {"Неутрошено време:", texts::unspentTime.x, unspentRow},
+      {"Број бодова:", texts::points.x, correctRow},
+      {"Број бодова:", texts::points.x, opanciRow},
+      {"Број бодова:", texts::points.x, unspentRow},
   };
-  for (const auto& l : lines) EXPECT_TRUE(g.shows(l.text, panelLeft + l.x, panelTop + l.y, 14, 4)) << l.text;
-  EXPECT_TRUE(g.shows("114", panelLeft + 370, panelTop + 140, 15, 1));
-  EXPECT_TRUE(g.shows("СВЕГА:", panelLeft + 310, panelTop + 140, 15, 1));
-  EXPECT_TRUE(g.showsParagraph("Испитивање завршено.", panelLeft + 45, lossY, 59, 4, 15));
-  EXPECT_TRUE(g.shows("ГОТОВО ЈЕ, ГОТОВО!", panelLeft + 51, panelTop + 355, 0, 7));
+  for (const auto& l : labels) EXPECT_TRUE(g.shows(l.text, l.x, panelTop + l.row, 14, 4)) << l.text;
+  EXPECT_TRUE(g.showsSummary({"17", " 1", "490"}, {" 85", "  5", " 24"}, "114"));
+  EXPECT_TRUE(g.shows("СВЕГА:", texts::total.x, panelTop + totalRow, 15, 1));
+  EXPECT_TRUE(g.showsLoss("Испитивање завршено."));
+  EXPECT_TRUE(g.showsOnBarefootButton("ГОТОВО ЈЕ, ГОТОВО!"));
   EXPECT_TRUE(drawnAs(g.s.screen(), 15, 1));
   EXPECT_TRUE(drawnAs(g.s.screen(), 16, 1));
   EXPECT_TRUE(g.showsCounters("17", " 3", "310"));  // the column keeps what it showed
   EXPECT_TRUE(drawnAs(g.s.screen(), 103, 0));
   EXPECT_EQ(g.s.dir().read("melody.log"), melodyLog());
-  EXPECT_EQ(g.quiz().gameScore, 114);
+}
+
+TEST(Game, AFullGameEndsInTheSummaryWithItsPoints) {
+  Game g;
+  const std::set<int> slots = playTwentyQuestionsMissingThree(g);
+  EXPECT_GE(slots.size(), 3u) << "the correct answer keeps to few slots";
+  g.park();
+  expectTheFullGamesSummary(g);
   g.click(17);
   EXPECT_TRUE(g.offersTheList());
 }
@@ -478,22 +538,27 @@ TEST(Game, BreakOffReturnsToTheMenuWithoutASummary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
     Game g;
+    g.park();
+    const std::vector<std::string> firstQuestion = g.questionText();
     for (int i = 0; i < c.rightAnswers + c.wrongAnswers; ++i) {
       if (i > 0) g.click(15);
       g.click(i < c.rightAnswers ? g.correctButton() : g.wrongButton());
     }
     if (!c.inNextWait && c.rightAnswers + c.wrongAnswers > 0) g.click(15);
     g.click(16);
-    EXPECT_EQ(g.quiz().gameScore, 0);
     EXPECT_EQ(g.sounds(), c.wrongAnswers >= 3 ? buzz() : "");
     EXPECT_TRUE(drawnAs(g.s.screen(), 1, 0)) << "the menu is not back";
     EXPECT_EQ(g.s.screen().at(300, 300), 7);
-    EXPECT_FALSE(g.offersTheList());
-    // A broken-off game still counts for the cycle.
-    EXPECT_EQ(g.quiz().selection.gamesPlayed, 1);
+    EXPECT_FALSE(g.offersTheList()) << "the points of a broken-off game are none";
+    // A broken-off game still counts for the cycle: the next game asks other
+    // questions, where the same game again would ask the first one once more.
     g.click(1);
-    EXPECT_EQ(g.quiz().selection.gamesPlayed, 2);
-    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ 1", panelLeft + 15, panelTop + 25, 14, 4));
+    for (int q = 1; q <= 20; ++q) {
+      ASSERT_TRUE(g.showsHeading(q));
+      EXPECT_NE(g.questionText(), firstQuestion) << "question " << q;
+      g.click(g.correctButton());
+      g.click(15);
+    }
   }
 }
 
@@ -520,7 +585,7 @@ TEST(Game, APressRightAfterTheNextButtonIsTheRestOfADoubleClick) {
     g.s.run("click");
     if (!c.onNextButton) g.pointAtButton(g.correctButton());
     g.s.run("wait " + std::to_string(c.afterMs) + "\nclick\nwait 10");
-    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ 2", panelLeft + 15, panelTop + 25, 14, 4));
+    EXPECT_TRUE(g.showsHeading(2));
     if (!c.taken) {
       g.park();
       EXPECT_TRUE(g.messageRowBlank());
@@ -558,11 +623,11 @@ TEST(Game, AnswerKeysAndSpacePlayAGameFromTheKeyboard) {
     expectAnswersInactive(g, n, id);
     // An answer key after the verdict is no way on; Space is.
     g.s.run("key a\nkey 1\nwait 10");
-    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number), panelLeft + 15, panelTop + 25, 14, 4));
+    EXPECT_TRUE(g.showsHeading(number));
     g.s.run("key space\nwait 10");
-    EXPECT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number + 1), panelLeft + 15, panelTop + 25, 14, 4));
+    EXPECT_TRUE(g.showsHeading(number + 1));
   }
-  EXPECT_EQ(g.quiz().gameScore, 2);
+  EXPECT_TRUE(g.showsCounter(panel::correctField, " 2"));
 }
 
 // Tab and Shift+Tab visit the shown answers, ДАЉЕ and ПРЕКИД in reading
@@ -594,7 +659,7 @@ TEST(Game, TabVisitsTheActiveButtonsAndTheLastButtonTakesEnterOrSpace) {
   }
   g.s.run("key enter\nwait 10");
   for (int number = 2; number <= 6; ++number) {
-    ASSERT_TRUE(g.shows("ПИТАЊЕ БРОЈ " + std::to_string(number), panelLeft + 15, panelTop + 25, 14, 4));
+    ASSERT_TRUE(g.showsHeading(number));
     g.s.run(std::string("key ") + static_cast<char>('0' + g.wrongButton() - 10) + "\nwait 10");
     if (number < 6) g.s.run("key space\nwait 10");
   }
@@ -619,14 +684,17 @@ TEST(Game, AClickOnAnAnswersTextChoosesIt) {
     std::swap(d.fields[2], d.fields[g.quiz().correctSlot]);
     const int id = number == 1 ? g.correctButton() : g.wrongButton();
     const int k = id - 10;
+    const ButtonBox b = boxOf(id);
+    const int middle = b.y + b.h / 2;
     const int textEnd =
-        panelLeft + 45 + ui::textWidth(g.s.kit().fontImage, splitParagraphLines(d.fields[k + 1], 60).front());
-    g.pointAt(textEnd, rowTop[k] + 11);
+        textLeft +
+        ui::textWidth(g.s.kit().fontImage, splitParagraphLines(d.fields[k + 1], bankfile::answerLineChars).front());
+    g.pointAt(textEnd, middle);
     g.s.run("click\nwait 10");
-    g.pointAt(panelLeft + 45, rowTop[k] + 23);  // below the row, above the next
+    g.pointAt(textLeft, b.y + b.h + 1);  // below the row, above the next
     g.s.run("click\nwait 10");
     EXPECT_TRUE(g.messageRowBlank());
-    g.pointAt(textEnd - 1, rowTop[k] + 11);
+    g.pointAt(textEnd - 1, middle);
     g.s.run("click");
     EXPECT_TRUE(number == 1 ? g.showsVerdict("Одговор је тачан!")
                             : g.showsVerdict("Погрешили сте! " + g.correctLine()));
@@ -634,7 +702,8 @@ TEST(Game, AClickOnAnAnswersTextChoosesIt) {
     g.click(15);
   }
   // Between the button and the text counts too.
-  g.pointAt(panelLeft + 40, rowTop[g.correctButton() - 10] + 11);
+  const ButtonBox b = boxOf(g.correctButton());
+  g.pointAt(textLeft - 5, b.y + b.h / 2);
   g.s.run("click");
   EXPECT_TRUE(g.showsVerdict("Одговор је тачан!"));
 }
@@ -642,13 +711,12 @@ TEST(Game, AClickOnAnAnswersTextChoosesIt) {
 // A number that gets narrower in pixels (10 after 9, 110 after 99) leaves no
 // trace of the old digits: the field is as a fresh drawing of the new number.
 TEST(Game, CountersAreRedrawnOnAClearedField) {
-  auto expectField = [](Game& g, int x1, int y1, int x2, int y2, int textX, const std::string& number) {
+  auto expectField = [](Game& g, const panel::CounterField& f, const std::string& number) {
     KitFixture fresh;
-    display::fillBox(fresh.screen(), x1, panelTop + y1, x2, panelTop + y2, 4);
-    ui::drawText(fresh.screen(), fresh.kit, ui::textOpaque, number, textX, panelTop + y1 + 2, 15, 4);
-    EXPECT_EQ(region(g.s.screen(), x1, panelTop + y1, x2, panelTop + y2),
-              region(fresh.screen(), x1, panelTop + y1, x2, panelTop + y2))
-        << number;
+    const int y1 = panelTop + f.y1, y2 = panelTop + f.y2;
+    display::fillBox(fresh.screen(), f.x1, y1, f.x2, y2, 4);
+    ui::drawText(fresh.screen(), fresh.kit, ui::textOpaque, number, f.textX, panelTop + f.textY, 15, 4);
+    EXPECT_EQ(region(g.s.screen(), f.x1, y1, f.x2, y2), region(fresh.screen(), f.x1, y1, f.x2, y2)) << number;
   };
   Game g;
   // 39 + 39 + 21 seconds make 99, 11 more 110; all answers right.
@@ -657,11 +725,11 @@ TEST(Game, CountersAreRedrawnOnAClearedField) {
     if (q > 0) g.click(15);
     g.answerAfter(seconds[q], g.correctButton());
     g.park();
-    if (q == 2) expectField(g, 564, 296, 593, 313, 567, " 99");
-    if (q == 3) expectField(g, 564, 296, 593, 313, 567, "110");
-    if (q == 8) expectField(g, 569, 122, 589, 139, 571, " 9");
+    if (q == 2) expectField(g, panel::timeField, " 99");
+    if (q == 3) expectField(g, panel::timeField, "110");
+    if (q == 8) expectField(g, panel::correctField, " 9");
   }
-  expectField(g, 569, 122, 589, 139, 571, "10");
+  expectField(g, panel::correctField, "10");
 }
 
 }  // namespace

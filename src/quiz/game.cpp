@@ -22,15 +22,6 @@ using Outcome = QuestionOutcome;
 
 enum class AfterQuestion { nextQuestion, finishWait, leave };
 
-// The three red counter fields of the right-hand column: the box and where
-// its number is drawn, both measured from the panel's top.
-struct CounterField {
-  int x1, y1, x2, y2;  // the red box
-  int textX, textY;
-};
-constexpr CounterField correctField{569, 122, 589, 139, 571, 124};
-constexpr CounterField missField{569, 224, 589, 241, 571, 226};
-constexpr CounterField timeField{564, 296, 593, 313, 567, 298};
 using namespace panel;
 constexpr int meterRedAfter = 30;  // seconds; the last ten are drawn red
 // The misses that cost the first opanak and both.

@@ -28,4 +28,21 @@ inline constexpr int meterStep = 15;
 // An opanak's picture inside its box, within the box's frame.
 inline constexpr int opanakPictureInset = 7;
 
+// The three red counter fields of the right-hand column: the box and where
+// its number is drawn, x from the screen's left, y from the panel's top.
+struct CounterField {
+  int x1, y1, x2, y2;  // the red box
+  int textX, textY;
+};
+inline constexpr CounterField correctField{569, 122, 589, 139, 571, 124};
+inline constexpr CounterField missField{569, 224, 589, 241, 571, 226};
+inline constexpr CounterField timeField{564, 296, 593, 313, 567, 298};
+
+// The summary's rows on the red stripe, from the panel's top, and its
+// columns from the panel's left: the counts, then the points.
+namespace summary {
+inline constexpr int correctRow = 70, opanciRow = 90, unspentRow = 110, totalRow = 140;
+inline constexpr int countColumn = 200, unspentColumn = 192, pointsColumn = 370;
+}  // namespace summary
+
 }  // namespace kvz::quiz::panel

@@ -11,11 +11,7 @@ namespace kvz::quiz {
 namespace {
 
 constexpr int pointsPerAnswer = 5, pointsPerOpanak = 5;
-
-// The summary's rows on the red stripe, from the panel's top, and its
-// columns from the panel's left: the counts, then the points.
-constexpr int correctRow = 70, opanciRow = 90, unspentRow = 110, totalRow = 140;
-constexpr int countColumn = 200, unspentColumn = 192, pointsColumn = 370;
+using namespace panel::summary;
 
 int roundHalfToEven(int numerator, int denominator) {
   int q = numerator / denominator, rem = numerator % denominator;
