@@ -9,6 +9,7 @@
 
 #include "ranking/ranking.h"
 #include "support/kit_fixture.h"
+#include "support/ranking_lists.h"
 #include "support/session.h"
 #include "ui/buttons.h"
 #include "ui/events.h"
@@ -79,6 +80,15 @@ bool plainGrey(const Screen& screen, int x1, int y1, int x2, int y2) {
 }
 bool playAreaPlain(const Screen& screen) { return plainGrey(screen, 5, 46, 634, 474); }
 
+// Whether the ranking list's screen is up: its title over the rows.
+bool showsTheList(Session& s) { return showsText(s.screen(), s.kit(), bytes("КВИЗОРАНГ"), 225, 62, 0, 7); }
+// Whether a game is on: the first question's heading.
+bool showsTheFirstQuestion(Session& s) { return showsText(s.screen(), s.kit(), bytes("ПИТАЊЕ БРОЈ 1"), 25, 71, 14, 4); }
+// Whether the program has gone on to its end: the closing screen's first line.
+bool showsTheClosingScreen(Session& s) {
+  return showsText(s.screen(), s.kit(), bytes("Ако играте лото, не"), 210, 70, 15, 1);
+}
+
 // The screens the menu opens and the way back from each.
 void breakOffGame(Session& s) { clickOn(s, 16); }
 void leaveList(Session& s) { clickOn(s, 33); }
@@ -138,8 +148,11 @@ TEST(Menu, OnlyAPointerStrictlyInsideAButtonChoosesIt) {
       clickAt(s, p.x, p.y);
       ASSERT_EQ(s.kit().pointerX, p.x);
       ASSERT_EQ(s.kit().pointerY, p.y);
-      EXPECT_EQ(s.program().shell.quitRequested, id == 4 && p.inside);
-      if (id == 4 && p.inside) continue;  // on the closing screen now
+      if (id == 4 && p.inside) {
+        EXPECT_TRUE(showsTheClosingScreen(s));
+        continue;
+      }
+      EXPECT_FALSE(showsTheClosingScreen(s));
       EXPECT_EQ(menuLooks(s), p.inside ? chosen(id) : "NNNN");
     }
   }
@@ -156,7 +169,7 @@ TEST(Menu, EnterActsAtThePointerAndOtherKeysDoNothing) {
   pointAt(s, 145, 25);
   s.run("key enter");
   EXPECT_EQ(menuLooks(s), chosen(2));
-  EXPECT_TRUE(s.program().rankingScreen.rankingFromMenu);
+  EXPECT_TRUE(showsTheList(s));
 }
 
 // Tab and Shift+Tab put the pointer on the four buttons in reading order,
@@ -185,10 +198,10 @@ TEST(Menu, TabVisitsTheButtonsInOrderAndTheDigitsPressThem) {
   s.run("key esc\nwait 10\nkey 3\nwait 10");
   EXPECT_EQ(menuLooks(s), chosen(3));
   s.run("key esc\nwait 10\nkey 1\nwait 10");
-  EXPECT_EQ(s.program().quiz.selection.gamesPlayed, 1);
+  EXPECT_TRUE(showsTheFirstQuestion(s));
   clickOn(s, 16);  // break the game off
   s.run("key 4\nwait 10");
-  EXPECT_TRUE(s.program().shell.quitRequested);
+  EXPECT_TRUE(showsTheClosingScreen(s));
 }
 
 std::string keys(const char* name, int times) {
@@ -196,9 +209,6 @@ std::string keys(const char* name, int times) {
   for (int i = 0; i < times; ++i) out += std::string("key ") + name + "\n";
   return out;
 }
-
-// Whether the ranking list's screen is up: its title over the rows.
-bool showsTheList(Session& s) { return showsText(s.screen(), s.kit(), bytes("КВИЗОРАНГ"), 225, 62, 0, 7); }
 
 TEST(Menu, WithoutAMouseTheKeyboardDoesEverything) {
   Session s("nomouse");
@@ -212,21 +222,21 @@ TEST(Menu, WithoutAMouseTheKeyboardDoesEverything) {
   s.run(keys("right", 31) + keys("down", 41) + "key enter\nwait 10");  // (440, 430): its exit
   EXPECT_FALSE(showsTheList(s));
   s.run(keys("left", 39) + keys("up", 41) + "key enter\nwait 10");  // (50, 20): a game
-  EXPECT_EQ(s.program().quiz.selection.gamesPlayed, 1);
+  EXPECT_TRUE(showsTheFirstQuestion(s));
   s.run(keys("right", 51) + keys("down", 42) + "key enter\nwait 10");  // (560, 440): break off
   s.run(keys("left", 32) + keys("up", 42) + "key enter\nwait 10");     // (240, 20): about
   EXPECT_EQ(s.kit().pointerX, 240);
   s.run(keys("right", 31) + keys("down", 33) + "key enter\nwait 10");  // (550, 350): its exit
   EXPECT_TRUE(plainGrey(s.screen(), 5, 46, 634, 349));                 // down to the pointer
   s.run(keys("left", 23) + keys("up", 33) + "key enter\nwait 10");     // (320, 20): the end
-  EXPECT_TRUE(s.program().shell.quitRequested);
+  EXPECT_TRUE(showsTheClosingScreen(s));
   s.run("wait 2100\nkey enter");
   ASSERT_TRUE(s.ended());
   EXPECT_EQ(s.status(), 0);
 }
 
 // Plays a game to its end without letting a second of the meter pass: right answers first,
-// then six wrong ones; leaves the summary. Returns the game's points.
+// then six wrong ones; leaves the summary. Returns the points the summary shows.
 int playGame(Session& s, int rightAnswers) {
   clickOn(s, 1);
   for (int q = 1; q <= rightAnswers + 6; ++q) {
@@ -235,7 +245,7 @@ int playGame(Session& s, int rightAnswers) {
     clickOn(s, q == rightAnswers + 6 ? 17 : 15);  // the barefoot button after the sixth miss
     s.run("wait 300");                            // past the double-click time
   }
-  const int points = s.program().quiz.gameScore;
+  const int points = summaryTotal(s);
   clickOn(s, 17);  // the summary's own button
   return points;
 }
@@ -248,18 +258,18 @@ TEST(Menu, RankingIsOfferedAfterAQualifyingGameOnly) {
   // Offered at once: the list button pushed in, the name question asked.
   EXPECT_EQ(menuLooks(s), chosen(2));
   EXPECT_TRUE(showsText(s.screen(), s.kit(), nameQuestion, 130, 403, 0, 7));
-  EXPECT_FALSE(s.program().shell.gameJustEnded);
-  EXPECT_FALSE(s.program().rankingScreen.rankingFromMenu);
   clickOn(s, 31);
   s.run("type Ana\nkey enter");
   leaveList(s);
-  EXPECT_EQ(s.program().ranking.rankingCount, 1);
-  EXPECT_EQ(s.program().quiz.gameScore, 0);
   EXPECT_EQ(menuLooks(s), "NNNN");
   EXPECT_TRUE(playAreaPlain(s.screen()));
+  // The points are spent once the list is left; nothing on the screen shows
+  // it until another game ends.
+  EXPECT_EQ(s.program().quiz.gameScore, 0);
 
   // No points: no offer, although the list has room and the last game had one;
-  // the question stays open across later screens, still answered no.
+  // the question stays open across later screens, still answered no. Only the
+  // flag shows it: with the points unchanged the answer cannot change.
   ASSERT_EQ(playGame(s, 0), 0);
   EXPECT_EQ(menuLooks(s), "NNNN");
   EXPECT_TRUE(playAreaPlain(s.screen()));
@@ -272,7 +282,31 @@ TEST(Menu, RankingIsOfferedAfterAQualifyingGameOnly) {
   // Points equal to the last entry's qualify again.
   ASSERT_EQ(playGame(s, 1), 45);
   EXPECT_EQ(menuLooks(s), chosen(2));
-  EXPECT_FALSE(s.program().shell.gameJustEnded);
+  EXPECT_TRUE(showsText(s.screen(), s.kit(), nameQuestion, 130, 403, 0, 7));
+  // The list kept holds the one name entered.
+  EXPECT_EQ(s.close(), 0);
+  Ranking ana;
+  ana.rankingLines[++ana.rankingCount] = entry("Ana", 45);
+  EXPECT_EQ(s.dir().read("lista.dat"), fileOf(ana));
+}
+
+// A broken-off game has no points, and no points enter a full list whose
+// last result is none: the menu offers the list, whose screen has nothing to
+// ask and returns at once. The offer is made once, and the list button's
+// visit before it leaves nothing behind that would show the list instead.
+TEST(Menu, AnOfferOfNoPointsIsMadeOnceAndShowsNothing) {
+  Ranking zeros;
+  for (int k = 1; k <= rankingCapacity; ++k) zeros.rankingLines[++zeros.rankingCount] = entry("Nula", 0);
+  Session s("", [&](DataDir& d) { d.write("lista.dat", fileOf(zeros)); });
+  clickOn(s, 2);
+  EXPECT_TRUE(showsTheList(s));
+  leaveList(s);
+  clickOn(s, 1);
+  breakOffGame(s);
+  EXPECT_EQ(menuLooks(s), "NNNN");
+  EXPECT_TRUE(playAreaPlain(s.screen()));
+  clickOn(s, 4);
+  EXPECT_TRUE(showsTheClosingScreen(s));
 }
 
 // The headless backend with the display's mode changes noted, each with the

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/headless/script.h"
+#include "quiz/panel_layout.h"
 #include "ui/buttons.h"
 #include "formats/encoding.h"
 #include "ui/font.h"
@@ -163,6 +164,17 @@ std::string playToTheNameQuestion(Session& session) {
   }
   script += clickButton(session, finishButton);
   return script;
+}
+
+int summaryTotal(Session& session) {
+  constexpr int mostPoints = 150;
+  const Layout& l = session.kit().layout;
+  for (int points = 0; points <= mostPoints; ++points)
+    if (showsText(session.screen(), session.kit(), ui::threeCharacterForm(points),
+                  l.panelLeft + quiz::panel::summary::pointsColumn, l.panelTop + quiz::panel::summary::totalRow,
+                  colour::white, colour::blue))
+      return points;
+  return -1;
 }
 
 void limitFileSize(long bytes) {

@@ -82,6 +82,9 @@ std::string clickButton(Session& session, int id);
 // the name question. Returns the commands it ran.
 std::string playToTheNameQuestion(Session& session);
 
+// The points a game's summary shows as its total; -1 when no summary is shown.
+int summaryTotal(Session& session);
+
 // From now on this process cannot make a file larger than bytes: writes
 // past it fail as on a full disk. For child processes only.
 void limitFileSize(long bytes);
