@@ -103,10 +103,13 @@ TEST(RankingScreen, FromTheMenuOnlyTheExitButtonWorks) {
   commands += f.clickAt(exitX, buttonsY);
   ASSERT_TRUE(f.show(commands));
   EXPECT_EQ(f.platform->commandsLeft(), 0u);  // it returned only at the exit button
-  EXPECT_FALSE(f.state.rankingFromMenu);
   EXPECT_TRUE(showsText(f.screen(), f.kit, "KVIZORANG", 225, 62, 0, 7));
   EXPECT_TRUE(rowShown(f.screen(), f.kit, 3, " 3. Igra~3", " 48"));
   EXPECT_FALSE(showsText(f.screen(), f.kit, question, 130, 403, 0, 7));
+  // The visit is over: called again without a result the screen draws nothing.
+  const Screen left = f.screen();
+  EXPECT_TRUE(f.show(""));
+  EXPECT_EQ(f.screen().pixels, left.pixels);
 }
 
 TEST(RankingScreen, AHandMadeNameTooLongForTheRowEndsBeforeThePoints) {
@@ -123,28 +126,39 @@ TEST(RankingScreen, AHandMadeNameTooLongForTheRowEndsBeforeThePoints) {
   }
 }
 
-TEST(RankingScreen, EmptyListMessageUntilTheFirstName) {
-  {
-    ScreenFixture f;
-    f.gameScore = 45;
-    EXPECT_FALSE(f.show(""));  // waiting at the question
-    EXPECT_TRUE(showsText(f.screen(), f.kit, noData, 205, 180, 0, 7));
-    EXPECT_TRUE(showsText(f.screen(), f.kit, question, 130, 403, 0, 7));
-    EXPECT_TRUE(showsText(f.screen(), f.kit, "NE", 366, 425, 0, 7));
-    EXPECT_TRUE(pointerShown(f.screen(), f.kit));
-  }
-  ScreenFixture f;
-  f.gameScore = 45;
-  EXPECT_FALSE(f.show(f.clickAt(yesX, buttonsY) + "move 40 -200\ntype Ana\n"));  // typing the name
-  EXPECT_TRUE(f.kit.pointerFrozen);
-  EXPECT_FALSE(pointerShown(f.screen(), f.kit));
-  EXPECT_EQ(f.kit.pointerX, yesX);  // motion is not followed while the name is typed
-  ScreenFixture g;
-  g.gameScore = 45;
+// A result for an empty list.
+struct FirstResult : ScreenFixture {
+  FirstResult() { gameScore = 45; }
+};
+
+TEST(RankingScreen, AnEmptyListSaysSoAndAsksForTheName) {
+  FirstResult f;
+  EXPECT_FALSE(f.show(""));  // waiting at the question
+  EXPECT_TRUE(showsText(f.screen(), f.kit, noData, 205, 180, 0, 7));
+  EXPECT_TRUE(showsText(f.screen(), f.kit, question, 130, 403, 0, 7));
+  EXPECT_TRUE(showsText(f.screen(), f.kit, "NE", 366, 425, 0, 7));
+  EXPECT_TRUE(pointerShown(f.screen(), f.kit));
+}
+
+// The motion made while the name is typed shows neither then nor after.
+TEST(RankingScreen, WhileTheNameIsTypedThePointerIsHiddenAndStill) {
+  FirstResult typing;
+  EXPECT_FALSE(typing.show(typing.clickAt(yesX, buttonsY) + "move 40 -200\ntype Ana\n"));
+  EXPECT_FALSE(pointerShown(typing.screen(), typing.kit));
+  FirstResult still, moved;
+  EXPECT_FALSE(still.show(still.clickAt(yesX, buttonsY) + "type Ana\nkey enter\n"));
+  EXPECT_FALSE(moved.show(moved.clickAt(yesX, buttonsY) + "move 40 -200\ntype Ana\nkey enter\n"));
+  EXPECT_TRUE(pointerShown(moved.screen(), moved.kit));
+  EXPECT_EQ(moved.screen().pixels, still.screen().pixels) << "the pointer followed the motion made while typing";
+}
+
+TEST(RankingScreen, TheFirstNameTakesTheMessagesPlaceAndTheQuestionGoes) {
+  FirstResult g;
   EXPECT_FALSE(g.show(g.clickAt(yesX, buttonsY) + "type Ana\nkey enter\n"));  // waiting for the exit
-  EXPECT_EQ(g.list.rankingCount, 1);
-  EXPECT_EQ(g.list.rankingLines[1], entry("Ana", 45));
-  EXPECT_EQ(g.gameScore, 0);
+  Ranking saved;
+  saved.rankingLines[++saved.rankingCount] = entry("Ana", 45);
+  EXPECT_EQ(g.files.read("lista.dat"), fileOf(saved));
+  EXPECT_EQ(g.gameScore, 0);  // spent: what the menu hands the next screen
   EXPECT_FALSE(showsText(g.screen(), g.kit, noData, 205, 180, 0, 7));
   EXPECT_TRUE(rowShown(g.screen(), g.kit, 1, " 1. Ana", " 45"));
   // The question, the name field and the yes and no buttons are gone; the pointer is back.
@@ -155,7 +169,6 @@ TEST(RankingScreen, EmptyListMessageUntilTheFirstName) {
       if (!underPointer && g.screen().at(x, y) != 7) FAIL() << x << "," << y;
     }
   EXPECT_TRUE(showsText(g.screen(), g.kit, "IZLAZ", 416, 425, 0, 7));
-  EXPECT_FALSE(g.kit.pointerFrozen);
   EXPECT_TRUE(pointerShown(g.screen(), g.kit));
 }
 
@@ -195,7 +208,9 @@ TEST(RankingScreen, KeysAnswerTheQuestionAndLeave) {
   for (const char* key : {"d", "D"}) {
     auto f = offered();
     EXPECT_FALSE(f->show(std::string("key ") + key + "\nwait 10\ntype x\nkey enter\n")) << key;
-    EXPECT_EQ(f->list.rankingLines[1], std::string({'x', 45})) << key;  // saved with the list on disk
+    Ranking saved;  // the name goes into the list on disk, here none yet
+    saved.rankingLines[++saved.rankingCount] = entry("x", 45);
+    EXPECT_EQ(f->files.read("lista.dat"), fileOf(saved)) << key;
   }
   for (const char* leave : {"enter", "space", "esc"}) {
     auto f = offered();
@@ -205,9 +220,8 @@ TEST(RankingScreen, KeysAnswerTheQuestionAndLeave) {
   auto esc = offered();
   ASSERT_TRUE(esc->show("key esc\nwait 10\n"));
   EXPECT_EQ(esc->gameScore, 45) << "Escape at the question leaves at once, the list unchanged";
-  auto tab = offered();
-  EXPECT_FALSE(tab->show("key tab\nkey tab\nkey tab\nkey tab\nshifttab\n"));
-  EXPECT_EQ(ui::findButtonAtPointer(tab->kit, ui::button::yes, ui::button::rankingExit), ui::button::rankingExit);
+  auto tab = offered();  // round the three to ИЗЛАЗ, which leaves at once
+  ASSERT_TRUE(tab->show("key tab\nkey tab\nkey tab\nkey tab\nshifttab\nkey enter\nwait 10\n"));
   auto tabNo = offered();
   EXPECT_FALSE(tabNo->show("key tab\nkey tab\nkey enter\nwait 10\n"));
   EXPECT_FALSE(showsText(tabNo->screen(), tabNo->kit, question, 130, 403, 0, 7)) << "НЕ takes the question away";
@@ -341,7 +355,7 @@ constexpr int listButtonX = 145, endButtonX = 320, menuY = 25;
 
 // Plays one game from the menu without letting a second of the meter pass: 'r' answers a
 // question right, 'w' wrong; the pattern ends after 20 answers or the sixth
-// miss. Returns the game's points as the summary gives them.
+// miss. Returns the game's points as the summary shows them.
 int playGame(Session& s, const std::string& pattern) {
   clickAt(s, 35, menuY);
   int misses = 0;
@@ -355,7 +369,7 @@ int playGame(Session& s, const std::string& pattern) {
     else
       clickAt(s, 553, 411), s.run("wait 300");  // next question, then past the double-click time
   }
-  const int points = s.program().quiz.gameScore;
+  const int points = test::summaryTotal(s);
   clickAt(s, 137, 407);  // leave the summary
   s.run("wait 10");      // the menu may still hold the list button pushed in
   return points;
@@ -374,19 +388,16 @@ TEST(RankingAfterGame, QualifyingGameTakesTheNameAndTheListSurvivesARestart) {
     ASSERT_EQ(playGame(s, "rwwwwww"), 45);  // 5 + 0 opanci + 40 seconds unspent per question
     goTo(s, yesX, buttonsY);                // off the question's text
     EXPECT_TRUE(showsText(s.screen(), s.kit(), question, 130, 403, 0, 7));
-    EXPECT_FALSE(s.program().shell.gameJustEnded);
     s.run("click");
     s.run("type Dana\nclick");  // a wide letter; the click confirms
-    const Ranking& r = s.program().ranking;
-    ASSERT_EQ(r.rankingCount, 1);
-    EXPECT_EQ(r.rankingLines[1], entry(wideD + "ana", 45));
     EXPECT_TRUE(rowShown(s.screen(), s.kit(), 1, " 1. " + wideD + "ana", " 45"));
     clickAt(s, exitX, buttonsY);
-    EXPECT_EQ(s.program().quiz.gameScore, 0);
     EXPECT_FALSE(showsText(s.screen(), s.kit(), "KVIZORANG", 225, 62, 0, 7));  // back in the menu
     quit(s);
     saved = s.dir().read("lista.dat");
-    EXPECT_EQ(saved, fileOf(r));
+    Ranking dana;
+    dana.rankingLines[++dana.rankingCount] = entry(wideD + "ana", 45);
+    EXPECT_EQ(saved, fileOf(dana));
   }
   Session s("", [&](test::DataDir& d) { d.write("lista.dat", saved); });
   clickAt(s, listButtonX, menuY);
@@ -400,6 +411,8 @@ TEST(RankingAfterGame, NoOfferBelowAFullListOrWithNoPoints) {
     Session s("", [&](test::DataDir& d) { d.write("lista.dat", file); });
     ASSERT_EQ(playGame(s, "wwwwww"), 0);
     EXPECT_FALSE(showsText(s.screen(), s.kit(), "KVIZORANG", 225, 62, 0, 7));
+    // Still open, the question is put again after every screen; with these
+    // points it is answered no again, so only the flag shows it.
     EXPECT_TRUE(s.program().shell.gameJustEnded);
     // The list button afterwards shows the list without the question.
     clickAt(s, listButtonX, menuY);
@@ -421,9 +434,10 @@ TEST(RankingAfterGame, EqualToTheTwentiethEntryTakesItsPlaceBelowTheEquals) {
   s.run("type Novi\nkey enter");
   EXPECT_TRUE(rowShown(s.screen(), s.kit(), 19, "19. Prvi", " 45"));
   EXPECT_TRUE(rowShown(s.screen(), s.kit(), 20, "20. Novi", " 45"));
-  const Ranking& r = s.program().ranking;
-  EXPECT_EQ(r.rankingCount, 20);
-  EXPECT_EQ(r.rankingLines[20], entry("Novi", 45));
+  clickAt(s, exitX, buttonsY);
+  quit(s);
+  full.rankingLines[20] = entry("Novi", 45);  // Drugi dropped
+  EXPECT_EQ(s.dir().read("lista.dat"), fileOf(full));
 }
 
 TEST(RankingFromMenu, ListButtonShowsAFullListWithItsNumberForms) {
@@ -444,7 +458,6 @@ TEST(RankingFromMenu, ListButtonShowsAFullListWithItsNumberForms) {
   EXPECT_TRUE(showsText(s.screen(), s.kit(), "KVIZORANG", 225, 62, 0, 7));
   clickAt(s, exitX, buttonsY);
   EXPECT_FALSE(showsText(s.screen(), s.kit(), "KVIZORANG", 225, 62, 0, 7));
-  EXPECT_FALSE(s.program().rankingScreen.rankingFromMenu);
 }
 
 }  // namespace
