@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/session.h"
+#include "ui/buttons.h"
 
 namespace kvz::test {
 namespace {
@@ -106,35 +107,53 @@ int filesOpenIn(const std::string& dir) {
 }
 
 TEST(StartUp, WithoutARankingFileTheProgramStartsWithAnEmptyListAndAllReady) {
-  Session s("clock 10:00:00.25\ndate 06-28");
+  Session s;
   ASSERT_FALSE(s.ended());
-  const Program& p = s.program();
-  EXPECT_EQ(p.ranking.rankingCount, 0);
-  EXPECT_EQ(p.shell.randomSeed, 36000.25f + 6.0f + 28.0f);
-  EXPECT_EQ(p.kit.mousePresent, 2);
-  EXPECT_FALSE(p.device.tick.enabled);
-  EXPECT_TRUE(p.device.tick.handler);
-  EXPECT_NE(p.kit.activeFont, nullptr);
-  EXPECT_EQ(p.device.screen.palette, startPalette);
-  EXPECT_EQ(p.kit.layout.panelLeft, 10);
-  EXPECT_EQ(p.kit.layout.panelTop, 46);
-  EXPECT_EQ(p.kit.layout.answerRowTop, (std::array<int, 5>{0, 186, 218, 250, 282}));
-  EXPECT_GT(p.quiz.bank.questionCount, 0);
+  EXPECT_EQ(s.screen().palette, startPalette);
+  // The play panel's geometry, which every screen after the title uses.
+  const Layout& layout = s.kit().layout;
+  EXPECT_EQ(layout.panelLeft, 10);
+  EXPECT_EQ(layout.panelTop, 46);
+  EXPECT_EQ(layout.answerRowTop, (std::array<int, 5>{0, 186, 218, 250, 282}));
+  // Nothing shows a file left open but the process's own table.
   EXPECT_EQ(filesOpenIn(fs::canonical(s.dir().path()).string()), 0);
+  // The tick is off until a question opens: the title stands still.
+  const Screen title = s.screen();
+  s.run("wait 3000");
+  EXPECT_EQ(s.screen().pixels, title.pixels);
+  // The mouse was found: the pointer follows it.
+  s.run("move 100 100\nwait 10");
+  EXPECT_NE(s.screen().pixels, title.pixels);
+  // The list is empty, and its screen says so in the font.
+  clickButton(s, ui::button::menuList);
+  EXPECT_TRUE(showsText(s.screen(), s.kit(), bytes("Нема података"), 205, 180, 0, 7));
+  // The bank was read: a game asks its first question.
+  clickButton(s, ui::button::rankingExit);
+  clickButton(s, ui::button::menuQuiz);
+  EXPECT_TRUE(showsText(s.screen(), s.kit(), bytes("ПИТАЊЕ БРОЈ 1"), 25, 71, 14, 4));
   EXPECT_EQ(s.close(), 0);
   EXPECT_EQ(s.output(), "");
 }
 
+// The seed shows in the questions: the first one of the first game, where it
+// stands among the answers, and the answers' order.
 TEST(StartUp, TheSeedIsTheTimeOfDayPlusMonthAndDay) {
-  const auto orderFor = [](const std::string& setup) {
+  const auto firstQuestionFor = [](const std::string& setup) {
     Session s(setup);
-    return s.program().quiz.selection.questionOrder;
+    clickButton(s, ui::button::menuQuiz);  // the pointer stays on the strip above the panel
+    Kit probe;
+    ui::lookupButton(probe, ui::button::playPanel);
+    const ButtonBox& b = probe.buttonBox;
+    return region(s.screen(), b.x, b.y, b.x + b.w, b.y + b.h);
   };
-  const auto order = orderFor("clock 10:00:00.00\ndate 06-28");
-  EXPECT_EQ(orderFor("clock 10:00:00.00\ndate 06-28"), order);
-  EXPECT_EQ(orderFor("clock 10:00:01.00\ndate 06-27"), order);  // the same sum
-  EXPECT_NE(orderFor("clock 10:00:00.01\ndate 06-28"), order);
-  EXPECT_NE(orderFor("clock 10:00:00.00\ndate 07-28"), order);
+  const auto first = firstQuestionFor("clock 10:00:00.00\ndate 06-28");
+  EXPECT_EQ(firstQuestionFor("clock 10:00:00.00\ndate 06-28"), first);
+  EXPECT_EQ(firstQuestionFor("clock 10:00:01.00\ndate 06-27"), first);  // the same sum
+  EXPECT_NE(firstQuestionFor("clock 10:00:00.01\ndate 06-28"), first);
+  EXPECT_NE(firstQuestionFor("clock 10:00:00.00\ndate 07-28"), first);
+  // The sum in single precision, as the seed is kept.
+  Session s("clock 10:00:00.25\ndate 06-28");
+  EXPECT_EQ(s.program().shell.randomSeed, 36000.25f + 6.0f + 28.0f);
 }
 
 TEST(Runner, BadScriptStopsBeforeTheProgramWithItsLine) {
