@@ -22,7 +22,7 @@ cmake --build "$root/build" -j "$jobs"
 (cd "$root/build" && ctest -j "$jobs" --output-on-failure)
 
 step "clang-tidy"
-run-clang-tidy -p "$root/build" -j "$jobs" -quiet "$root/(src|tools|packaging)/" >"$root/build/clang-tidy.log" 2>&1 || {
+run-clang-tidy -p "$root/build" -j "$jobs" -quiet "$root/(src|tools|packaging|tests)/" >"$root/build/clang-tidy.log" 2>&1 || {
   grep -E 'error:|warning:' "$root/build/clang-tidy.log" >&2
   exit 1
 }
