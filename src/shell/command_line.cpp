@@ -6,14 +6,14 @@
 
 #include "formats/joined.h"
 #include "texts/command_line_texts.h"
+#include "texts/program_names.h"
 
 namespace kvz::shell {
 namespace {
 
-constexpr std::string_view gameName = "kvizotek", runnerName = "kvizotek-headless";
 constexpr std::string_view dataOption = "--data-dir", listOption = "--list-dir";
 
-std::string_view programName(bool takesScript) { return takesScript ? runnerName : gameName; }
+std::string_view programName(bool takesScript) { return takesScript ? texts::runnerName : texts::gameName; }
 
 CommandLine wrong(std::string_view argument, std::string_view what) {
   CommandLine line;
@@ -107,11 +107,11 @@ std::string helpText(bool takesScript) {
 std::string versionText(bool takesScript) { return joined({programName(takesScript), " ", KVZ_VERSION, "\n"}); }
 
 std::string wrongCommandLineText(const CommandLine& line, bool takesScript) {
-  std::string text = joined({programName(takesScript), ": ", line.error, "\n"});
+  std::string text = texts::programLine(programName(takesScript), line.error);
   // A script whose name looks like an option: say how to run it.
   std::error_code ec;
   if (!line.script.empty() && std::filesystem::exists(line.script, ec))
-    text += joined({programName(takesScript), ": ", texts::scriptNamedLikeOption, line.script, "\n"});
+    text += texts::programLine(programName(takesScript), joined({texts::scriptNamedLikeOption, line.script}));
   return joined({text, takesScript ? texts::runnerUsage : texts::gameUsage, texts::seeHelp});
 }
 

@@ -7,10 +7,9 @@
 #include <string_view>
 
 #include "formats/joined.h"
+#include "texts/program_names.h"
 
 namespace kvz::texts {
-
-inline constexpr std::string_view runnerLinePrefix = "kvizotek-headless: ";
 
 inline std::string scriptUnreadableLine(std::string_view script) {
   return joined({script, ": cannot read the script\n"});
@@ -53,19 +52,21 @@ inline std::string setUpTooLate(std::string_view name) {
 // The hang watch's lines, made before the watch starts: its signal handler
 // only writes them.
 inline std::string noWaitPointLine(int64_t seconds) {
-  return joined({runnerLinePrefix, "no wait point for ", std::to_string(seconds), " seconds; the program hangs\n"});
+  return programLine(runnerName,
+                     joined({"no wait point for ", std::to_string(seconds), " seconds; the program hangs"}));
 }
 inline std::string notEndedLine(int64_t seconds) {
-  return joined({runnerLinePrefix, "not ended ", std::to_string(seconds),
-                 " seconds after the script's last command; the program hangs\n"});
+  return programLine(runnerName, joined({"not ended ", std::to_string(seconds),
+                                         " seconds after the script's last command; the program hangs"}));
 }
 
 inline std::string commandsLeftLine(size_t count) {
-  return joined({runnerLinePrefix, "the program ended with ", std::to_string(count), " script command(s) not run\n"});
+  return programLine(runnerName,
+                     joined({"the program ended with ", std::to_string(count), " script command(s) not run"}));
 }
-inline std::string shotFailedLine(std::string_view why) { return joined({runnerLinePrefix, "shot: ", why, "\n"}); }
+inline std::string shotFailedLine(std::string_view why) { return programLine(runnerName, joined({"shot: ", why})); }
 inline std::string soundLogFailedLine(std::string_view file) {
-  return joined({runnerLinePrefix, "sounds: cannot write ", file, "\n"});
+  return programLine(runnerName, joined({"sounds: cannot write ", file}));
 }
 
 }  // namespace kvz::texts

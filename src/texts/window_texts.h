@@ -1,5 +1,5 @@
 // What the real window's backend says: the window's title, and the lines it
-// writes on the terminal, each after the program's name and ": ".
+// writes on the terminal, each after the program's name.
 #pragma once
 #include <string_view>
 
@@ -7,9 +7,6 @@ namespace kvz::texts {
 
 // UTF-8, as the desktop entry names the game.
 inline constexpr std::string_view windowTitle = "КВИЗОТЕК";
-
-// Begins every line the window's backend writes on the terminal.
-inline constexpr std::string_view gameLinePrefix = "kvizotek: ";
 
 inline constexpr std::string_view noDisplay =
     "there is no display to show the game on (DISPLAY or WAYLAND_DISPLAY names none); start it in a desktop session";

@@ -21,7 +21,7 @@
 #include "platform/screen.h"
 #include "formats/encoding.h"
 #include "platform/pc_keys.h"
-#include "formats/joined.h"
+#include "texts/program_names.h"
 #include "texts/window_texts.h"
 #include "platform/sdl/scaled_picture.h"
 #include "window_icon.h"
@@ -42,7 +42,7 @@ int64_t monotonicUs() {
 
 // One line on the terminal, after the program's name.
 void sayOnTerminal(std::string_view line) {
-  const std::string whole = joined({texts::gameLinePrefix, line, "\n"});
+  const std::string whole = texts::programLine(texts::gameName, line);
   std::fputs(whole.c_str(), stderr);
 }
 
