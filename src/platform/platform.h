@@ -34,6 +34,12 @@ struct TypedKey {
 };
 
 // The bits of readMouseButtons.
+// The clock's units.
+inline constexpr int64_t centisecondsPerSecond = 100, secondsPerMinute = 60, minutesPerHour = 60, hoursPerDay = 24;
+inline constexpr int64_t centisecondsPerHour = minutesPerHour * secondsPerMinute * centisecondsPerSecond;
+inline constexpr int64_t centisecondsPerDay = hoursPerDay * centisecondsPerHour;
+inline constexpr int64_t msPerCentisecond = 10;
+
 inline constexpr int mouseLeft = 1, mouseRight = 2, mouseMiddle = 4;
 
 class Platform {

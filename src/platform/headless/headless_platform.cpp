@@ -17,6 +17,11 @@ namespace {
 // press, so that a screen that never reads the button cannot hold it up.
 constexpr int clickReleaseLimit = 100;
 constexpr int64_t motionLimit = std::numeric_limits<int>::max();
+// One read of the motion reports what a 16-bit motion counter holds.
+constexpr int64_t motionCountMin = std::numeric_limits<int16_t>::min();
+constexpr int64_t motionCountMax = std::numeric_limits<int16_t>::max();
+// The virtual clock moves this far at each wait point of a wait.
+constexpr int64_t virtualStepMs = 10;
 
 }  // namespace
 
@@ -43,7 +48,7 @@ void HeadlessPlatform::waitPoint(const Screen& screen, int64_t /*wakeByMs*/) {
   // Only this thread writes it; the watchdog's signal handler reads it.
   waitPoints_.store(waitPoints_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   if (waitLeftMs_ > 0) {
-    const int64_t step = std::min<int64_t>(10, waitLeftMs_);
+    const int64_t step = std::min(virtualStepMs, waitLeftMs_);
     virtualMs_ += step;
     waitLeftMs_ -= step;
     if (waitLeftMs_ == 0) commandDone();
@@ -81,7 +86,7 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
       waitPointsSincePress_ = 0;
       return;  // the command ends with its release
     case Op::wait: {
-      const int64_t step = std::min<int64_t>(10, c.ms);
+      const int64_t step = std::min(virtualStepMs, c.ms);
       virtualMs_ += step;
       waitLeftMs_ = c.ms - step;
       if (waitLeftMs_ > 0) return;
@@ -130,8 +135,8 @@ TypedKey HeadlessPlatform::pollTypedKey() {
 }
 
 void HeadlessPlatform::readMouseMotion(int& dx, int& dy) {
-  dx = static_cast<int>(std::clamp<int64_t>(motionX_, -32768, 32767));
-  dy = static_cast<int>(std::clamp<int64_t>(motionY_, -32768, 32767));
+  dx = static_cast<int>(std::clamp<int64_t>(motionX_, motionCountMin, motionCountMax));
+  dy = static_cast<int>(std::clamp<int64_t>(motionY_, motionCountMin, motionCountMax));
   motionX_ = 0;
   motionY_ = 0;
 }
@@ -149,8 +154,7 @@ void HeadlessPlatform::sound(int hz, double ms) {
 }
 
 int64_t HeadlessPlatform::centisecondsSinceMidnight() {
-  constexpr int64_t day = 24LL * 3600 * 100;
-  return (script_.clockCentiseconds + virtualMs_ / 10) % day;
+  return (script_.clockCentiseconds + virtualMs_ / msPerCentisecond) % centisecondsPerDay;
 }
 
 }  // namespace kvz::headless

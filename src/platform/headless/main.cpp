@@ -22,6 +22,9 @@ namespace {
 
 constexpr int64_t hangLimitMs = 30000;
 constexpr int64_t msPerSecond = 1000;
+// The exit statuses the runner adds to the program's own.
+constexpr int badScriptStatus = kvz::shell::wrongCommandLineStatus;
+constexpr int hangStatus = 3;
 constexpr suseconds_t hangCheckUs = 200000;
 
 // The signal handler's only way to the platform it watches, and the lines
@@ -51,7 +54,7 @@ void checkForHang(int) {
   // Only what is safe in a signal handler: the program's text output is
   // flushed as it is written.
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, hang.data(), hang.size());
-  _exit(3);
+  _exit(hangStatus);
 }
 
 }  // namespace
@@ -64,14 +67,14 @@ int main(int argc, char** argv) {
   std::ifstream in(scriptPath, std::ios::binary);
   if (!in) {
     std::cerr << kvz::texts::scriptUnreadableLine(scriptPath);
-    return 2;
+    return badScriptStatus;
   }
   std::stringstream text;
   text << in.rdbuf();
   ParseResult parsed = parseScript(text.str(), scriptPath);
   if (!parsed.error.empty()) {
     std::cerr << parsed.error << "\n";
-    return 2;
+    return badScriptStatus;
   }
   HeadlessPlatform platform(std::move(parsed.script));
   auto program = std::make_unique<kvz::Program>(platform);

@@ -1,5 +1,6 @@
 #include "platform/headless/script.h"
 
+#include <array>
 #include <charconv>
 #include <map>
 #include <algorithm>
@@ -26,22 +27,41 @@ std::vector<std::string> splitWords(const std::string& line) {
   return words;
 }
 
+// A whole number is at most as long as the largest int64_t has digits.
+constexpr size_t longestNumberChars = 19;
+
 bool parseInt(const std::string& s, int64_t& out) {
-  if (s.empty() || s.size() > 19) return false;
+  if (s.empty() || s.size() > longestNumberChars) return false;
   const char* begin = s.data();
   if (*begin == '+') ++begin;
   const auto [ptr, ec] = std::from_chars(begin, s.data() + s.size(), out);
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
-bool parseDigits(const std::string& s, size_t pos, size_t count, int& out) {
-  if (pos + count > s.size()) return false;
-  out = 0;
-  for (size_t i = pos; i < pos + count; ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    out = out * 10 + (s[i] - '0');
+// v laid out as layout, where each digitMark stands for a digit and every
+// other character for itself; fields gets the number of each run of digits.
+constexpr char digitMark = '#';
+constexpr int decimalBase = 10;
+template <size_t N>
+bool readFields(std::string_view v, std::string_view layout, std::array<int, N>& fields) {
+  if (v.size() != layout.size()) return false;
+  size_t count = 0;
+  bool inDigits = false;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (layout[i] != digitMark) {
+      if (v[i] != layout[i]) return false;
+      inDigits = false;
+      continue;
+    }
+    if (v[i] < '0' || v[i] > '9') return false;
+    if (!inDigits) {
+      if (count == N) return false;
+      fields[count++] = 0;
+      inDigits = true;
+    }
+    fields[count - 1] = fields[count - 1] * decimalBase + (v[i] - '0');
   }
-  return true;
+  return count == N;
 }
 
 const std::map<std::string, std::string>& keyNames() {
@@ -72,7 +92,7 @@ const std::map<std::string, std::string>& keyNames() {
 }
 
 constexpr int64_t moveLimit = 1000000;
-constexpr int64_t longestWaitMs = 86400000;  // a day
+constexpr int64_t longestWaitMs = centisecondsPerDay * msPerCentisecond;  // a day
 
 // One line being read: its words, the command it makes and the script so far.
 struct Line {
@@ -97,25 +117,25 @@ struct Line {
 // Each reader returns an error message, empty when the line is sound.
 using Reader = std::string (*)(Line&, Op);
 
+constexpr std::string_view clockLayout = "##:##:##.##", dateLayout = "##-##";
+constexpr int monthsPerYear = 12, longestMonthDays = 31;
+
 std::string readClock(Line& l, Op) {
-  int hh, mm, ss, cc;
-  const std::string& v = l.onlyArgument();
-  if (l.argc() != 1 || v.size() != 11 || v[2] != ':' || v[5] != ':' || v[8] != '.' || !parseDigits(v, 0, 2, hh) ||
-      !parseDigits(v, 3, 2, mm) || !parseDigits(v, 6, 2, ss) || !parseDigits(v, 9, 2, cc) || hh > 23 || mm > 59 ||
-      ss > 59)
-    return std::string(texts::clockNeedsTime);
+  std::array<int, 4> time{};
+  if (l.argc() != 1 || !readFields(l.onlyArgument(), clockLayout, time)) return std::string(texts::clockNeedsTime);
+  const auto [hh, mm, ss, cc] = time;
+  if (hh >= hoursPerDay || mm >= minutesPerHour || ss >= secondsPerMinute) return std::string(texts::clockNeedsTime);
   if (l.seenClock) return std::string(texts::clockTwice);
   l.seenClock = true;
-  l.script.clockCentiseconds = ((hh * 60 + mm) * 60 + ss) * 100 + cc;
+  l.script.clockCentiseconds = ((hh * minutesPerHour + mm) * secondsPerMinute + ss) * centisecondsPerSecond + cc;
   return {};
 }
 
 std::string readDate(Line& l, Op) {
-  int month, day;
-  const std::string& v = l.onlyArgument();
-  if (l.argc() != 1 || v.size() != 5 || v[2] != '-' || !parseDigits(v, 0, 2, month) || !parseDigits(v, 3, 2, day) ||
-      month < 1 || month > 12 || day < 1 || day > 31)
-    return std::string(texts::dateNeedsDate);
+  std::array<int, 2> date{};
+  if (l.argc() != 1 || !readFields(l.onlyArgument(), dateLayout, date)) return std::string(texts::dateNeedsDate);
+  const auto [month, day] = date;
+  if (month < 1 || month > monthsPerYear || day < 1 || day > longestMonthDays) return std::string(texts::dateNeedsDate);
   if (l.seenDate) return std::string(texts::dateTwice);
   l.seenDate = true;
   l.script.month = month;

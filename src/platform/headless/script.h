@@ -22,7 +22,7 @@ struct Command {
 };
 
 struct Script {
-  int64_t clockCentiseconds = 12 * 360000;  // 12:00:00.00
+  int64_t clockCentiseconds = 12 * centisecondsPerHour;  // noon
   int month = 1, day = 1;
   bool noMouse = false;
   bool noVga = false;
