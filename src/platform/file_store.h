@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "formats/joined.h"
 #include "texts/text_mode_texts.h"
 
 namespace kvz {
@@ -82,6 +84,14 @@ using LockWait = std::function<bool()>;
 inline constexpr int64_t lockWaitLimitMs = 3000;
 inline constexpr int64_t lockWaitWhileEndingMs = 600;
 inline constexpr int64_t lockRetryMs = 20;
+
+// A file that cannot be used is set aside under its name followed by the
+// first free one of setAsideNameLimit suffixes: .bad, .bad.1, .bad.2, ...
+inline constexpr int setAsideNameLimit = 1000;
+inline std::string setAsideSuffix(int n) {
+  constexpr std::string_view mark = ".bad";
+  return n > 0 ? joined({mark, ".", std::to_string(n)}) : std::string(mark);
+}
 
 // Waits at the device's wait points, at most lockWaitLimitMs on its clock.
 LockWait lockWaitAtWaitPoints(Device& d);

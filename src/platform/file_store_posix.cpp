@@ -22,7 +22,11 @@ namespace fs = std::filesystem;
 
 // Beside the file, a new file of ours ends in this followed by six letters.
 constexpr const char* temporaryInfix = ".new-";
+constexpr std::string_view temporaryLetters = "XXXXXX";  // mkostemp's own
 constexpr mode_t newFileMode = 0644;
+constexpr mode_t permissionBits = 07777;  // the set-id and sticky bits among them
+// A file that grows while it is read is read on in steps of this.
+constexpr size_t growthStepBytes = 4096;
 
 FileError failure(FileStep step, int error) { return {step, error, {}}; }
 
@@ -64,7 +68,7 @@ StoredFile readStored(const fs::path& path, mode_t& mode) {
     stored.state = StoredFile::State::notAFile;  // replaced since the look
     return stored;
   }
-  mode = info.st_mode & 07777;
+  mode = info.st_mode & permissionBits;
   if (static_cast<uintmax_t>(info.st_size) > dataFileByteLimit) {
     stored.state = StoredFile::State::unreadable;
     return stored;
@@ -72,7 +76,7 @@ StoredFile readStored(const fs::path& path, mode_t& mode) {
   stored.bytes.resize(static_cast<size_t>(info.st_size));
   size_t got = 0;
   for (;;) {
-    if (got == stored.bytes.size()) stored.bytes.resize(got + 4096);  // grown since the stat
+    if (got == stored.bytes.size()) stored.bytes.resize(got + growthStepBytes);  // grown since the stat
     const ssize_t n = ::read(fd, stored.bytes.data() + got, stored.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 || got + static_cast<size_t>(n) > dataFileByteLimit) {
@@ -95,10 +99,9 @@ bool nameTaken(const fs::path& path) {
 
 // name.bad, or name.bad.1, .2, ... when that is taken.
 std::string setAside(const fs::path& path, FileError& error) {
-  for (int n = 0; n < 1000; ++n) {
+  for (int n = 0; n < setAsideNameLimit; ++n) {
     fs::path candidate = path;
-    candidate += ".bad";
-    if (n > 0) candidate += joined({".", std::to_string(n)});
+    candidate += setAsideSuffix(n);
     if (nameTaken(candidate)) continue;
     if (std::rename(path.c_str(), candidate.c_str()) != 0) {
       error = failure(FileStep::rename, errno);
@@ -117,7 +120,8 @@ void removeStaleNewFiles(const fs::path& path) {
   std::error_code ec;
   for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string candidate = it->path().filename().string();
-    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0) continue;
+    if (candidate.size() != prefix.size() + temporaryLetters.size() || candidate.compare(0, prefix.size(), prefix) != 0)
+      continue;
     struct stat info {};
     if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
       ::unlink(it->path().c_str());
@@ -136,7 +140,7 @@ FileError writeWhole(int fd, const std::vector<uint8_t>& bytes) {
 }
 
 FileError replaceWith(const fs::path& path, const std::vector<uint8_t>& bytes, mode_t mode) {
-  std::string temporary = path.string() + temporaryInfix + "XXXXXX";
+  std::string temporary = joined({path.string(), temporaryInfix, temporaryLetters});
   // Made new and exclusively: an existing name, a link among them, is never opened.
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return failure(FileStep::open, errno);

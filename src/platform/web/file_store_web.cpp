@@ -26,8 +26,6 @@ const std::string keyPrefix = "kvizotek/";
 constexpr char versionMark = '~';
 // The number of a change, as many digits, so that keys sort as numbers.
 constexpr int changeNumberDigits = 12;
-// How many numbered names a damaged file may be kept aside under.
-constexpr int setAsideNames = 1000;
 constexpr int reasonCapacity = 200;
 constexpr int tabMarkCapacity = 64;
 constexpr int storeMissing = -1;
@@ -103,8 +101,8 @@ Found find(const std::string& key) {
 
 // The name a damaged value is moved to: name.bad, or name.bad.1, .2, ...
 std::string setAside(const std::string& from, const std::string& key, const std::string& name, FileError& error) {
-  for (int n = 0; n < setAsideNames; ++n) {
-    const std::string suffix = ".bad" + (n > 0 ? "." + std::to_string(n) : std::string());
+  for (int n = 0; n < setAsideNameLimit; ++n) {
+    const std::string suffix = setAsideSuffix(n);
     if (kvz_page_store_length((key + suffix).c_str()) != storeMissing) continue;
     char reason[reasonCapacity] = {};
     if (kvz_page_store_move(from.c_str(), (key + suffix).c_str(), reason, reasonCapacity) != 0) {
