@@ -34,11 +34,23 @@ constexpr uint64_t clickLatchMs = 250;
 // that what the driver still holds is heard before the device closes.
 constexpr int64_t audioTailMs = 100;
 
+constexpr int64_t usPerSecond = 1000000, nsPerUs = 1000;
+constexpr int64_t nsPerCentisecond = 10000000;
+constexpr double msPerSecond = 1000.0;
+
 int64_t monotonicUs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+  return static_cast<int64_t>(ts.tv_sec) * usPerSecond + ts.tv_nsec / nsPerUs;
 }
+
+// The sound asked of the device: its rate and the samples of one buffer.
+constexpr int audioRequestRate = 44100;
+constexpr int audioBufferSamples = 512;
+// A square wave's height in 16-bit samples.
+constexpr int16_t squareAmplitude = 3000;
+// The window icon's RGBA bytes.
+constexpr int iconBytesPerPixel = 4, bitsPerByte = 8;
 
 // One line on the terminal, after the program's name.
 void sayOnTerminal(std::string_view line) {
@@ -211,9 +223,9 @@ bool SdlPlatform::openGraphics() {
 
 void SdlPlatform::setWindowIcon() {
   // SDL only reads the pixels; the surface borrows them.
-  SDL_Surface* icon =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(windowIconRgba), windowIconSize, windowIconSize, 32,
-                                         windowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(windowIconRgba), windowIconSize,
+                                                         windowIconSize, iconBytesPerPixel * bitsPerByte,
+                                                         windowIconSize * iconBytesPerPixel, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;  // the window simply keeps the desktop's default icon
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
@@ -630,10 +642,10 @@ void SdlPlatform::openAudio() {
   if (nullFd >= 0) close(nullFd);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
+    want.freq = audioRequestRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 512;
+    want.samples = audioBufferSamples;
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audioDevice_ != 0) audioRate_ = have.freq;
   }
@@ -666,14 +678,14 @@ void SdlPlatform::sound(int hz, double ms) {
   if (!audioTried_) openAudio();
   if (audioDevice_ == 0 || ms <= 0) return;
   audioEndMs_ = std::max(audioEndMs_, static_cast<double>(monotonicMs())) + ms;
-  const double exact = ms * audioRate_ / 1000.0 + sampleCarry_;
+  const double exact = ms * audioRate_ / msPerSecond + sampleCarry_;
   const auto count = static_cast<size_t>(exact);
   sampleCarry_ = exact - static_cast<double>(count);
   std::vector<int16_t> samples(count, 0);
   if (hz > 0) {
     const double step = static_cast<double>(hz) / audioRate_;
     for (int16_t& s : samples) {
-      s = phase_ < 0.5 ? 3000 : -3000;
+      s = phase_ < 0.5 ? squareAmplitude : static_cast<int16_t>(-squareAmplitude);
       phase_ += step;
       if (phase_ >= 1.0) phase_ -= 1.0;
     }
@@ -686,7 +698,8 @@ int64_t SdlPlatform::centisecondsSinceMidnight() {
   clock_gettime(CLOCK_REALTIME, &ts);
   tm local{};
   localtime_r(&ts.tv_sec, &local);
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + ts.tv_nsec / 10000000;
+  return ((local.tm_hour * minutesPerHour + local.tm_min) * secondsPerMinute + local.tm_sec) * centisecondsPerSecond +
+         ts.tv_nsec / nsPerCentisecond;
 }
 
 MonthDay SdlPlatform::currentDate() {
