@@ -5,7 +5,7 @@ namespace kvz {
 // Codes 129..254 standing for frequent letter groups, mostly word endings.
 // 249 and 252 both stand for "sa"; no text contains a code, so one pass of
 // expansion is complete.
-const std::array<DictionaryEntry, 108> textDictionary{{
+constexpr std::array<DictionaryEntry, 108> textDictionary{{
     {129, "nda "},     {130, "ska "},     {133, "tka "},     {135, "sna "},   {136, "rna "},     {137, "sta "},
     {138, "{\273ta "}, {139, "rva "},     {140, "svi "},     {142, "rvi "},   {143, "ski "},     {144, "vni "},
     {146, "zni "},     {147, "tri "},     {148, "sti "},     {149, "ske "},   {150, "vke "},     {152, "tne "},
@@ -26,20 +26,29 @@ const std::array<DictionaryEntry, 108> textDictionary{{
     {249, "sa"},       {250, "ku"},       {251, "~e"},       {252, "sa"},     {253, "bo"},       {254, "do"},
 }};
 
+namespace {
+
+constexpr size_t byteValues = 256;
+
+// Each byte's text, or empty for a byte that stands for itself: the first
+// entry of the table for its code, as a search in table order would find.
+constexpr std::array<std::string_view, byteValues> expansions = [] {
+  std::array<std::string_view, byteValues> table{};
+  for (auto e = textDictionary.rbegin(); e != textDictionary.rend(); ++e) table[e->code] = e->text;
+  return table;
+}();
+
+}  // namespace
+
 std::string expandText(std::string_view text) {
   std::string result;
   result.reserve(text.size() * 2);
   for (char c : text) {
-    const auto byte = static_cast<uint8_t>(c);
-    bool found = false;
-    for (const DictionaryEntry& e : textDictionary) {
-      if (e.code == byte) {
-        result += e.text;
-        found = true;
-        break;
-      }
-    }
-    if (!found) result += c;
+    const std::string_view expansion = expansions[static_cast<uint8_t>(c)];
+    if (expansion.empty())
+      result += c;
+    else
+      result += expansion;
   }
   return result;
 }
