@@ -1,5 +1,7 @@
 #include "quiz/bank.h"
 
+#include <cstring>
+
 #include "formats/dictionary.h"
 
 namespace kvz::quiz {
@@ -10,8 +12,8 @@ template <typename Visit>
 void forEachLine(const std::vector<uint8_t>& file, Visit visit) {
   size_t start = 0;
   while (start < file.size()) {
-    size_t end = start;
-    while (end < file.size() && file[end] != '\r') ++end;
+    const void* cr = std::memchr(file.data() + start, '\r', file.size() - start);
+    const size_t end = cr ? static_cast<size_t>(static_cast<const uint8_t*>(cr) - file.data()) : file.size();
     visit(std::string(file.begin() + static_cast<long>(start), file.begin() + static_cast<long>(end)));
     start = end + 1;
     if (end < file.size() && start < file.size() && file[start] == '\n') ++start;
@@ -46,10 +48,10 @@ bool bankIsPlayable(const QuestionBank& bank) {
     if (record.empty()) return false;
     const int answers = static_cast<uint8_t>(record[0]);
     if (answers < 2 || answers > 4) return false;
+    // The separators are few: each found by memchr, not byte by byte.
     int fields = 1;
-    for (size_t p = 1; p < record.size(); ++p)
-      if (record[p] == '\x01') ++fields;
-    if (fields > 5) return false;
+    for (size_t p = 1; (p = record.find('\x01', p)) != std::string::npos; ++p)
+      if (++fields > 5) return false;
   }
   for (int g = 1; g <= 6; ++g) {
     const int start = g == 1 ? 0 : bank.groupEnds[g - 1];
