@@ -174,6 +174,12 @@ TEST(DataFiles, NamesMatchWithoutRegardToCaseAndOnlyPlainFiles) {
   EXPECT_FALSE(platform::findDataFile(dir.path(),
                                       "../"
                                       "C14.FNT"));
+  // Of several, the first in byte order.
+  dir.write("Opanak.img", "y");
+  dir.write("oPANAK.IMG", "z");
+  EXPECT_EQ(platform::findDataFile(dir.path(), "opanak.img"), dir.file("OPANAK.IMG"));
+  dir.remove("OPANAK.IMG");
+  EXPECT_EQ(platform::findDataFile(dir.path(), "opanak.img"), dir.file("Opanak.img"));
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ std::optional<std::string> findDataFile(const std::string& dir, const std::strin
   std::error_code ec;
   if (name.find('/') != std::string::npos) return std::nullopt;
   if (fs::is_regular_file(base / name, ec)) return (base / name).string();
+  // Of the names that differ only in letter case the one in capitals comes
+  // first in byte order, so where it is a file the search below would find
+  // it: the data files are in capitals, and a look saves reading the folder.
+  std::string capitals = name;
+  for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (fs::is_regular_file(base / capitals, ec)) return (base / capitals).string();
   std::vector<std::string> matches;
   for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string candidate = it->path().filename().string();
