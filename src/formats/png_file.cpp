@@ -1,7 +1,9 @@
 #include "formats/png_file.h"
 
+#include <dlfcn.h>
 #include <zlib.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,43 @@ constexpr size_t dataChunkBytes = 8192;
 constexpr int zlibWindowBits = 15;
 constexpr int zlibMemoryLevel = 8;
 
+// zlib is loaded when a file is first written, not at every start: the
+// scripted runner writes files only when a script takes shots. Loaded once,
+// it stays.
+constexpr const char* zlibLibrary = "libz.so.1";
+
+struct Zlib {
+  void* handle = dlopen(zlibLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  decltype(&::deflateInit2_) init = handle ? reinterpret_cast<decltype(init)>(dlsym(handle, "deflateInit2_")) : nullptr;
+  decltype(&::deflate) compress = handle ? reinterpret_cast<decltype(compress)>(dlsym(handle, "deflate")) : nullptr;
+  decltype(&::deflateEnd) end = handle ? reinterpret_cast<decltype(end)>(dlsym(handle, "deflateEnd")) : nullptr;
+  Zlib() = default;
+  Zlib(const Zlib&) = delete;
+  Zlib& operator=(const Zlib&) = delete;
+  ~Zlib() {
+    if (handle) dlclose(handle);
+  }
+  bool loaded() const { return init && compress && end; }
+};
+
+// The chunks' check value: CRC-32 as PNG and zlib define it.
+constexpr uint32_t crcPolynomial = 0xEDB88320;
+constexpr std::array<uint32_t, 256> crcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < table.size(); ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? crcPolynomial ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}();
+
+uint32_t crc32Of(const uint8_t* data, size_t length) {
+  uint32_t c = 0xFFFFFFFF;
+  for (size_t i = 0; i < length; ++i) c = crcTable[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFF;
+}
+
 void putWord(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
@@ -33,7 +72,7 @@ void putChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* d
   const size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data, data + length);
-  putWord(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+  putWord(out, crc32Of(out.data() + start, out.size() - start));
 }
 
 }  // namespace
@@ -62,8 +101,11 @@ std::string writeIndexedPng(const std::string& path, int width, int height, cons
     colours.insert(colours.end(), {expand6to8(palette[i].r), expand6to8(palette[i].g), expand6to8(palette[i].b)});
   putChunk(out, "PLTE", colours.data(), colours.size());
 
+  const Zlib zlib;
+  if (!zlib.loaded()) return path + ": cannot load " + zlibLibrary;
   z_stream z{};
-  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, zlibWindowBits, zlibMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+  if (zlib.init(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, zlibWindowBits, zlibMemoryLevel, Z_DEFAULT_STRATEGY,
+                ZLIB_VERSION, static_cast<int>(sizeof z)) != Z_OK)
     return path + ": out of memory";
   z.next_in = raw.data();
   z.avail_in = static_cast<uInt>(raw.size());
@@ -72,11 +114,11 @@ std::string writeIndexedPng(const std::string& path, int width, int height, cons
   while (status == Z_OK) {
     z.next_out = chunk;
     z.avail_out = sizeof chunk;
-    status = deflate(&z, Z_FINISH);
+    status = zlib.compress(&z, Z_FINISH);
     const size_t produced = sizeof chunk - z.avail_out;
     if (produced > 0) putChunk(out, "IDAT", chunk, produced);
   }
-  deflateEnd(&z);
+  zlib.end(&z);
   if (status != Z_STREAM_END) return path + ": cannot write";
   putChunk(out, "IEND", nullptr, 0);
 
