@@ -15,27 +15,26 @@ struct Point {
 struct Rect {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
 
-  bool empty() const { return x1 > x2 || y1 > y2; }
+  constexpr bool empty() const { return x1 > x2 || y1 > y2; }
   // Inside, the edges excluded.
-  bool strictlyContains(Point p) const { return x1 < p.x && p.x < x2 && y1 < p.y && p.y < y2; }
+  constexpr bool strictlyContains(Point p) const { return x1 < p.x && p.x < x2 && y1 < p.y && p.y < y2; }
   // Shrunk by by pixels on every side (grown for a negative by).
-  Rect inset(int by) const { return {x1 + by, y1 + by, x2 - by, y2 - by}; }
-  Rect shifted(Point by) const { return {x1 + by.x, y1 + by.y, x2 + by.x, y2 + by.y}; }
-  Point topLeft() const { return {x1, y1}; }
+  constexpr Rect inset(int by) const { return {x1 + by, y1 + by, x2 - by, y2 - by}; }
+  constexpr Rect shifted(Point by) const { return {x1 + by.x, y1 + by.y, x2 + by.x, y2 + by.y}; }
 };
 
 // The rectangle with these two corners, given in either order.
-inline Rect spanning(Point a, Point b) {
+constexpr Rect spanning(Point a, Point b) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 // The pixels in both; empty when they do not meet.
-inline Rect intersection(const Rect& a, const Rect& b) {
+constexpr Rect intersection(const Rect& a, const Rect& b) {
   return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
 }
 
 // The smallest rectangle holding both; an empty one adds nothing.
-inline Rect unite(const Rect& a, const Rect& b) {
+constexpr Rect unite(const Rect& a, const Rect& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
   return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};

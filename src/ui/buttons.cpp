@@ -15,8 +15,6 @@ constexpr int firstBoxId = 100, firstPanelId = 200;
 constexpr uint16_t veilOddStyle = 0x5555;
 constexpr uint16_t veilEvenStyle = 0x2AAA;
 
-void setBox(Kit& kit, int x, int y, int w, int h) { kit.buttonBox = {x, y, w, h}; }
-
 void setButton(Kit& kit, int x, int y, const texts::ButtonLabel& label) {
   kit.buttonBox.x = x;
   kit.buttonBox.y = y;
@@ -25,8 +23,29 @@ void setButton(Kit& kit, int x, int y, const texts::ButtonLabel& label) {
 }
 
 constexpr int buttonHeight = 22;
-constexpr int menuY = 14;
+// The menu's buttons side by side along the top, this far apart.
+constexpr int menuY = 14, menuQuizX = 30, menuGap = 10;
+constexpr int menuListX = menuQuizX + texts::menuQuizLabel.boxWidth + menuGap;
+constexpr int menuAboutX = menuListX + texts::menuListLabel.boxWidth + menuGap;
+constexpr int menuEndX = menuAboutX + texts::menuAboutLabel.boxWidth + menuGap;
+// The play panel, the strip of the menu over it and the column beside it;
+// heights and tops from the panel's top, the strip's and the first opanak's
+// this far above it.
 constexpr int sideX = sideColumnX;
+constexpr int panelWidth = 512, panelHeight = 402;
+constexpr int stripRise = 38, stripHeight = 34;
+constexpr int opanakHeight = 55, secondOpanakTop = 20;
+constexpr int correctCounterTop = 80, missCounterTop = 151, timeCounterTop = 253;
+constexpr int counterHeight = 68, missCounterHeight = 99;
+constexpr int nextTop = 354, breakOffTop = 380;
+// The answer buttons stand at the rows' tops, this far in from the panel's
+// left; the barefoot button on the white stripe.
+constexpr int answerButtonIndent = 15;
+constexpr int barefootIndent = 45, barefootTop = 350;
+constexpr Point aboutExitAt{520, 337};
+constexpr int yesX = 325, noX = 360, rankingExitX = 410;
+
+void setBox(Kit& kit, const ButtonBox& box) { kit.buttonBox = box; }
 
 }  // namespace
 
@@ -35,44 +54,45 @@ void lookupButton(Kit& kit, int id) {
   const Layout& l = kit.layout;
   kit.buttonBox.h = buttonHeight;
   switch (id) {
-    case menuQuiz: setButton(kit, 30, menuY, texts::menuQuizLabel); break;
-    case menuList: setButton(kit, 117, menuY, texts::menuListLabel); break;
-    case menuAbout: setButton(kit, 184, menuY, texts::menuAboutLabel); break;
-    case menuEnd: setButton(kit, 295, menuY, texts::menuEndLabel); break;
+    case menuQuiz: setButton(kit, menuQuizX, menuY, texts::menuQuizLabel); break;
+    case menuList: setButton(kit, menuListX, menuY, texts::menuListLabel); break;
+    case menuAbout: setButton(kit, menuAboutX, menuY, texts::menuAboutLabel); break;
+    case menuEnd: setButton(kit, menuEndX, menuY, texts::menuEndLabel); break;
     case answerA:
     case answerA + 1:
     case answerA + 2:
     case answerG:
-      setButton(kit, l.panelLeft + 15, l.answerRowTop[id - answerA + 1], texts::answerLabels[id - answerA]);
+      setButton(kit, l.panelLeft + answerButtonIndent, l.answerRowTop[id - answerA + 1],
+                texts::answerLabels[id - answerA]);
       break;
-    case next: setButton(kit, sideX, l.panelTop + 354, texts::nextLabel); break;
-    case breakOff: setButton(kit, sideX, l.panelTop + 380, texts::breakOffLabel); break;
-    case barefoot: setButton(kit, l.panelLeft + 45, l.panelTop + 350, texts::barefootLabel); break;
-    case aboutExit: setButton(kit, 520, 337, texts::aboutExitLabel); break;
-    case yes: setButton(kit, 325, 420, texts::yesLabel); break;
-    case no: setButton(kit, 360, 420, texts::noLabel); break;
-    case rankingExit: setButton(kit, 410, 420, texts::rankingExitLabel); break;
-    case nameField: setButton(kit, 130, 420, texts::nameFieldLabel); break;
-    case menuStrip: setBox(kit, l.panelLeft, l.panelTop - 38, 512, 34); break;
-    case playPanel: setBox(kit, l.panelLeft, l.panelTop, 512, 402); break;
-    case firstOpanak: setBox(kit, sideX, l.panelTop - 38, sideColumnWidth, 55); break;
-    case secondOpanak: setBox(kit, sideX, l.panelTop + 20, sideColumnWidth, 55); break;
-    case correctCounter: setBox(kit, sideX, l.panelTop + 80, sideColumnWidth, 68); break;
-    case missCounter: setBox(kit, sideX, l.panelTop + 151, sideColumnWidth, 99); break;
-    case timeCounter: setBox(kit, sideX, l.panelTop + 253, sideColumnWidth, 68); break;
-    case aboutPanel: setBox(kit, 35, 60, 560, 311); break;
-    case rankingPanel: setBox(kit, 117, 50, 285, 340); break;
-    case offerPanel: setBox(kit, 117, 390, 285, 63); break;
+    case next: setButton(kit, sideX, l.panelTop + nextTop, texts::nextLabel); break;
+    case breakOff: setButton(kit, sideX, l.panelTop + breakOffTop, texts::breakOffLabel); break;
+    case barefoot: setButton(kit, l.panelLeft + barefootIndent, l.panelTop + barefootTop, texts::barefootLabel); break;
+    case aboutExit: setButton(kit, aboutExitAt.x, aboutExitAt.y, texts::aboutExitLabel); break;
+    case yes: setButton(kit, yesX, rankingButtonsY, texts::yesLabel); break;
+    case no: setButton(kit, noX, rankingButtonsY, texts::noLabel); break;
+    case rankingExit: setButton(kit, rankingExitX, rankingButtonsY, texts::rankingExitLabel); break;
+    case nameField: setButton(kit, nameFieldX, rankingButtonsY, texts::nameFieldLabel); break;
+    case menuStrip: setBox(kit, {l.panelLeft, l.panelTop - stripRise, panelWidth, stripHeight}); break;
+    case playPanel: setBox(kit, {l.panelLeft, l.panelTop, panelWidth, panelHeight}); break;
+    case firstOpanak: setBox(kit, {sideX, l.panelTop - stripRise, sideColumnWidth, opanakHeight}); break;
+    case secondOpanak: setBox(kit, {sideX, l.panelTop + secondOpanakTop, sideColumnWidth, opanakHeight}); break;
+    case correctCounter: setBox(kit, {sideX, l.panelTop + correctCounterTop, sideColumnWidth, counterHeight}); break;
+    case missCounter: setBox(kit, {sideX, l.panelTop + missCounterTop, sideColumnWidth, missCounterHeight}); break;
+    case timeCounter: setBox(kit, {sideX, l.panelTop + timeCounterTop, sideColumnWidth, counterHeight}); break;
+    case aboutPanel: setBox(kit, aboutPanelBox); break;
+    case rankingPanel: setBox(kit, rankingPanelBox); break;
+    case offerPanel: setBox(kit, offerPanelBox); break;
     default: break;
   }
 }
 
 namespace {
 
-// A raised box: its frame, two white rings inside the black edge, and its
-// face inside them; a panel: its dark frame and shadow ring, its face
-// further in.
-constexpr int faceInset = 3, panelFaceInset = 7;
+// A raised box's face lies this far inside its box, within the black edge
+// and two white rings; a panel's shadow ring ends here too, its face lies
+// further in (panelFaceInset).
+constexpr int faceInset = 3;
 // The inactive veil's dotted lines: from this far inside the box's sides,
 // over every other row of the label's band.
 constexpr int veilInset = 5, veilFirstRow = 2, veilLastRow = 18;

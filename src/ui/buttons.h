@@ -55,6 +55,19 @@ enum Id : int {
 // ПРЕКИД, in boxes this wide.
 inline constexpr int sideColumnX = 527, sideColumnWidth = 100;
 
+// The panels the about and ranking screens draw in; the offer of a place on
+// the list hangs under the list's panel. A panel's face lies panelFaceInset
+// inside its box, within its dark frame.
+inline constexpr ButtonBox aboutPanelBox{35, 60, 560, 311};
+inline constexpr ButtonBox rankingPanelBox{117, 50, 285, 340};
+inline constexpr ButtonBox offerPanelBox{rankingPanelBox.x, rankingPanelBox.y + rankingPanelBox.h, rankingPanelBox.w,
+                                         63};
+inline constexpr int panelFaceInset = 7;
+// The ranking screen's row of buttons, the name field first: the list's rows
+// and its messages start at the name field's left edge.
+inline constexpr int nameFieldX = 130;
+inline constexpr int rankingButtonsY = 420;
+
 // A button's label is drawn in this colour with a veil over it while the
 // button cannot be pressed; in this one while it can.
 inline constexpr int labelInactive = colour::blue;

@@ -19,7 +19,7 @@ using FontImage = std::array<uint8_t, fontFileBytes>;
 // both ends included, so it is w + 1 pixels wide and h + 1 high.
 struct ButtonBox {
   int x = 0, y = 0, w = 0, h = 0;
-  Rect rect() const { return {x, y, x + w, y + h}; }
+  constexpr Rect rect() const { return {x, y, x + w, y + h}; }
 };
 
 // Play panel geometry, set once at start-up.
@@ -37,6 +37,10 @@ inline constexpr int meterIdle = 0;
 inline constexpr int meterPointerPending = 1;
 inline constexpr int meterDrawing = 2;
 
+// The pointer's saved background: 70 words, where a 12x15 capture takes 124
+// bytes.
+inline constexpr size_t pointerBackgroundBytes = 140;
+
 struct Kit {
   // Not copyable: activeFont points into the kit's own fontImage, and a copy
   // would draw with the original's font.
@@ -46,7 +50,7 @@ struct Kit {
 
   FontImage fontImage{};
   const FontImage* activeFont = nullptr;
-  int fontHeight = 14;
+  int fontHeight = fontfile::cellHeight;
 
   Layout layout;
   ButtonBox buttonBox;
@@ -58,7 +62,7 @@ struct Kit {
   int pointerWantX = 0, pointerWantY = 0;
   bool pointerFrozen = false;
   int mousePresent = 0;
-  ImageBuffer pointerBackground{140};  // 70 words; a 12x15 capture takes 124 bytes
+  ImageBuffer pointerBackground{pointerBackgroundBytes};
 
   int meterTicks = 0;    // seconds elapsed on the open question, 0..40
   int meterRedrawn = 0;  // 2 while the tick draws, 1 when the pointer needs redrawing
