@@ -8,17 +8,18 @@
 namespace kvz::ranking {
 namespace {
 
-constexpr int listX = 130;
+constexpr int listX = ui::nameFieldX;
 constexpr int listY = 80;
 // The rows' area, cleared before they are drawn: the twenty rows and the
-// points' column.
-constexpr int listRight = 395, listBottom = 383;
+// points' column, to the right and the bottom of the panel's face.
+constexpr Rect listPanelFace = ui::rankingPanelBox.rect().inset(ui::panelFaceInset);
+constexpr int listRight = listPanelFace.x2, listBottom = listPanelFace.y2;
 constexpr int titleRise = 18;  // the title this far above the first row
 constexpr int noDataY = 180;
 // The name question in the offer panel, the name field's text, and the
 // panel's inside, cleared when the question is answered.
 constexpr int questionY = 403;
-constexpr int nameX = 135, nameY = 425;
+constexpr int nameX = 135, nameY = ui::rankingButtonsY + texts::buttonTextDrop;
 constexpr int nameLetterLimit = 22;
 constexpr int offerTop = 400, offerBottom = 445;
 constexpr int nameWidthLimit = 175;
@@ -30,7 +31,8 @@ constexpr int nameGap = 4;
 constexpr int panelColour = colour::lightGrey;
 constexpr int warningColour = colour::red;
 constexpr int rowHeight = 15;
-constexpr int saveWarningX = listX, saveWarningY = 425;
+// A failed save is told on the name field's line.
+constexpr int saveWarningX = listX, saveWarningY = nameY;
 constexpr char escapeKey = static_cast<char>(pckeys::escape);
 // The name question: Д or Н (the same codes as the Latin d and n), Escape
 // for ИЗЛАЗ. The exit alone: Enter, Space or Escape press it wherever the

@@ -9,7 +9,9 @@
 namespace kvz::screens {
 namespace {
 
-constexpr int textLeft = 50, textTop = 75;
+// The text starts this far inside the panel's corner.
+constexpr int textInset = 15;
+constexpr int textLeft = ui::aboutPanelBox.x + textInset, textTop = ui::aboutPanelBox.y + textInset;
 constexpr int lineChars = 69;
 constexpr int blankLine = 14;  // one text line
 // The one way on: Enter, Space or Escape press it wherever the pointer is.
