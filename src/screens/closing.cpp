@@ -18,6 +18,14 @@ constexpr int64_t lagPollMs = 10;
 constexpr int warningX = 130, warningY = 240;
 constexpr int warningColour = colour::lightRed, screenColour = colour::black;
 constexpr int lineChars = 22, wideLineChars = 50;
+// The advertisement: a blue plate in a double yellow frame, the maker's name
+// on a red plate of its own.
+constexpr Rect plate{100, 50, 500, 208};
+constexpr int frameInset = 2, innerFrameInset = 4;
+constexpr Rect namePlate{200, 113, 373, 129};
+constexpr int nameDrop = 2;  // the name's top below its plate's
+// The lines' tops: two short ones over the name, two wide ones under it.
+constexpr int firstLineY = 70, secondLineY = firstLineY + ui::lineStep, thirdLineY = 145, makersLineY = 170;
 
 // Whether the time of day has reached the end of a pause that began at
 // start; the clock starts again at 0 at midnight, which a pause may pass.
@@ -30,21 +38,21 @@ void showClosingScreen(Device& d, Kit& kit, bool listNotWritten) {
   display::clearScreen(d.screen);
   ui::savePointerBackground(d, kit);
   ui::restorePointerBackground(d, kit);
-  display::fillBox(d.screen, 100, 50, 500, 208, colour::blue);
+  display::fillBox(d.screen, plate, colour::blue);
   auto line = [&](const texts::PlacedText& t, int y, int chars) {
     kit.textLineY = y;
     ui::printParagraph(d, kit, t.x, t.bytes, chars, colour::white, colour::blue);
   };
-  line(texts::lottoLine1, 70, lineChars);
-  line(texts::lottoLine2, 85, lineChars);
-  display::fillBox(d.screen, 200, 113, 373, 129, colour::red);
-  ui::drawText(d.screen, kit, ui::textOpaque, texts::makerName.bytes, texts::makerName.x, 115, colour::yellow,
-               colour::red, 0);
-  line(texts::lottoLine3, 145, wideLineChars);
+  line(texts::lottoLine1, firstLineY, lineChars);
+  line(texts::lottoLine2, secondLineY, lineChars);
+  display::fillBox(d.screen, namePlate, colour::red);
+  ui::drawText(d.screen, kit, ui::textOpaque, texts::makerName.bytes, texts::makerName.x, namePlate.y1 + nameDrop,
+               colour::yellow, colour::red, 0);
+  line(texts::lottoLine3, thirdLineY, wideLineChars);
   // The makers and how to reach them.
-  line(texts::makersLine, 170, wideLineChars);
-  display::drawBox(d.screen, 102, 52, 498, 206, colour::yellow);
-  display::drawBox(d.screen, 104, 54, 496, 204, colour::yellow);
+  line(texts::makersLine, makersLineY, wideLineChars);
+  display::drawBox(d.screen, plate.inset(frameInset), colour::yellow);
+  display::drawBox(d.screen, plate.inset(innerFrameInset), colour::yellow);
   if (listNotWritten) {
     const std::string_view warning =
         d.platform.keepsFilesInBrowser() ? texts::listNotWrittenInBrowser.bytes : texts::listNotWritten;

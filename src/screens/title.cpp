@@ -8,13 +8,15 @@ namespace {
 
 constexpr int pointerStartX = 50, pointerStartY = 50;
 constexpr int pictureX = 155, pictureY = 100;
+// The dark frame, two pixels wide, near the screen's edges.
+constexpr Rect frame{2, 2, screenWidth - 4, screenHeight - 4};
 
 }  // namespace
 
 void showTitleScreen(Device& d, Kit& kit) {
-  display::fillBox(d.screen, 0, 0, screenWidth - 1, screenHeight - 1, colour::lightGrey);
-  display::drawBox(d.screen, 2, 2, 636, 476, colour::darkGrey);
-  display::drawBox(d.screen, 3, 3, 635, 475, colour::darkGrey);
+  display::fillBox(d.screen, wholeScreen, colour::lightGrey);
+  display::drawBox(d.screen, frame, colour::darkGrey);
+  display::drawBox(d.screen, frame.inset(1), colour::darkGrey);
   kit.pointerWantX = pointerStartX;
   kit.pointerWantY = pointerStartY;
   ui::savePointerBackground(d, kit);

@@ -11,7 +11,7 @@ void printParagraph(Device& d, Kit& kit, int x, std::string_view text, int width
     hidePointer(d, kit);
     drawText(d.screen, kit, textOpaque, line, x, kit.textLineY, fg, bg);
     showPointer(d, kit);
-    kit.textLineY += 15;
+    kit.textLineY += lineStep;
   }
 }
 
