@@ -20,7 +20,6 @@ struct Rect {
   constexpr bool strictlyContains(Point p) const { return x1 < p.x && p.x < x2 && y1 < p.y && p.y < y2; }
   // Shrunk by by pixels on every side (grown for a negative by).
   constexpr Rect inset(int by) const { return {x1 + by, y1 + by, x2 - by, y2 - by}; }
-  constexpr Rect shifted(Point by) const { return {x1 + by.x, y1 + by.y, x2 + by.x, y2 + by.y}; }
 };
 
 // The rectangle with these two corners, given in either order.

@@ -1,6 +1,7 @@
 #include "quiz/game.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,22 +40,27 @@ void drawCounter(Device& d, Kit& kit, const CounterField& f, std::string_view nu
   ui::drawText(d.screen, kit, ui::textOpaque, number, f.textX, top + f.textY, colour::white, colour::red);
 }
 
+// The labels over the counter fields, each line's top from the panel's top.
+struct SideLabel {
+  const texts::PlacedText& text;
+  int y;
+};
+constexpr SideLabel correctLabels[] = {{texts::correctLabel1, 90}, {texts::correctLabel2, 105}};
+constexpr SideLabel missLabels[] = {
+    {texts::missLabel1, 162}, {texts::missLabel2, 177}, {texts::missLabel3, 192}, {texts::missLabel4, 207}};
+constexpr SideLabel timeLabels[] = {{texts::timeLabel1, 263}, {texts::timeLabel2, 279}};
+
 void drawSideColumn(Device& d, Kit& kit) {
   const int top = kit.layout.panelTop;
-  auto label = [&](const texts::PlacedText& t, int y) {
-    drawText(d, kit, t, top + y, colour::yellow, colour::darkGrey);
+  auto labels = [&](std::span<const SideLabel> lines) {
+    for (const SideLabel& l : lines) drawText(d, kit, l.text, top + l.y, colour::yellow, colour::darkGrey);
   };
-  label(texts::correctLabel1, 90);
-  label(texts::correctLabel2, 105);
-  drawCounter(d, kit, correctField, " 0");
-  label(texts::missLabel1, 162);
-  label(texts::missLabel2, 177);
-  label(texts::missLabel3, 192);
-  label(texts::missLabel4, 207);
-  drawCounter(d, kit, missField, " 0");
-  label(texts::timeLabel1, 263);
-  label(texts::timeLabel2, 279);
-  drawCounter(d, kit, timeField, "  0");
+  labels(correctLabels);
+  drawCounter(d, kit, correctField, ui::twoCharacterForm(0));
+  labels(missLabels);
+  drawCounter(d, kit, missField, ui::twoCharacterForm(0));
+  labels(timeLabels);
+  drawCounter(d, kit, timeField, ui::threeCharacterForm(0));
 }
 
 // A second press this soon after the release that brought a question up is
@@ -367,13 +373,17 @@ void meterTick(Device& d, Kit& kit) {
 }
 
 void playSound(Device& d, GameSound kind) {
+  // The end of a game: a quick run up the scale.
+  constexpr char finishedMelody[] = "l64o3ABCDEFGo4A";
+  // A lost opanak: three rising tones, over and over.
+  constexpr int lossTones[] = {801, 881, 961};
   if (kind == GameSound::finished) {
-    platform::playMelody(d, "l64o3ABCDEFGo4A");
+    platform::playMelody(d, finishedMelody);
   } else if (kind == GameSound::opanakLost) {
     constexpr int repeats = 10;
     constexpr double ticksEach = 0.1;
     for (int i = 0; i < repeats; ++i)
-      for (int hz : {801, 881, 961}) platform::playTone(d, hz, ticksEach);
+      for (int hz : lossTones) platform::playTone(d, hz, ticksEach);
   }
 }
 
