@@ -72,7 +72,7 @@ bool startUp(Program& p) {
 
   p.kit.layout = Layout{};
   platform::setGraphicsMode(d);
-  ui::installFont(p.kit, p.kit.fontImage, 14);
+  ui::installFont(p.kit, p.kit.fontImage, fontfile::cellHeight);
   for (int i = 0; i < colourCount; ++i)
     display::setPaletteColour(d.screen, i, startPalette[i].r, startPalette[i].g, startPalette[i].b);
   return true;
