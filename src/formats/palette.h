@@ -10,6 +10,9 @@ struct Rgb6 {
   bool operator==(const Rgb6&) const = default;
 };
 inline constexpr int colourCount = 16;
+// A colour number keeps its low four bits, a palette level its low six.
+inline constexpr int colourMask = colourCount - 1;
+inline constexpr int levelMask = 63;
 using Palette = std::array<Rgb6, colourCount>;
 
 // The palette of a freshly entered 640x480 16-colour mode.

@@ -12,7 +12,7 @@ namespace {
 bool onScreen(int x, int y) { return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight; }
 
 void plot(Screen& s, int x, int y, int colour) {
-  if (onScreen(x, y)) s.pixels[static_cast<size_t>(y) * screenWidth + x] = static_cast<uint8_t>(colour & 15);
+  if (onScreen(x, y)) s.pixels[static_cast<size_t>(y) * screenWidth + x] = static_cast<uint8_t>(colour & colourMask);
 }
 
 // Fills the rectangle's part on the screen; false when it lies wholly beside it.
@@ -23,7 +23,7 @@ bool fillClipped(Screen& s, int x1, int y1, int x2, int y2, int colour) {
   if (top > bottom) return true;
   const auto length = static_cast<size_t>(right) - left + 1;
   uint8_t* row = s.pixels.data() + static_cast<size_t>(top) * screenWidth + left;
-  const auto value = static_cast<uint8_t>(colour & 15);
+  const auto value = static_cast<uint8_t>(colour & colourMask);
   // The boxes' sides are columns of one pixel: a call of memset a pixel
   // cost more than the store.
   if (length == 1) {
@@ -112,9 +112,9 @@ bool putImage(Screen& s, int x, int y, const ImageBuffer& buffer) {
 }
 
 void setPaletteColour(Screen& s, int index, int red, int green, int blue) {
-  if (index < 0 || index > 15) return;
-  s.palette[index] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
-                      static_cast<uint8_t>(blue & 63)};
+  if (index < 0 || index >= colourCount) return;
+  s.palette[index] = {static_cast<uint8_t>(red & levelMask), static_cast<uint8_t>(green & levelMask),
+                      static_cast<uint8_t>(blue & levelMask)};
   markWhole(s);
 }
 

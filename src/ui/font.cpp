@@ -64,9 +64,9 @@ int drawText(Screen& screen, const Kit& kit, TextMode mode, std::string_view tex
     const uint8_t* glyph = font.data() + fontfile::cellHeight * code;
     const int rows = std::min(kit.fontHeight, fontfile::cellHeight);
     if (pen >= 0 && pen + cellWidth <= screenWidth)
-      drawWholeCell(screen, glyph, rows, pen, y, transparent, fg & 15, bg & 15);
+      drawWholeCell(screen, glyph, rows, pen, y, transparent, fg & colourMask, bg & colourMask);
     else
-      drawCutCell(screen, glyph, rows, pen, y, transparent, fg & 15, bg & 15);
+      drawCutCell(screen, glyph, rows, pen, y, transparent, fg & colourMask, bg & colourMask);
     pen = static_cast<int16_t>(pen + (advance != 0 ? advance : font[fontfile::widthTableOffset + code]));
   }
   if (right >= left)
