@@ -51,7 +51,7 @@ KVZ_FUZZ_TARGET {
   static auto screen = std::make_unique<Screen>();
   if (platform::loadPictureFile(pictureDirectory(), "merac.img", *buffer)) {
     const planar::PictureFileResult parsed = planar::parsePictureFile(file);
-    KVZ_FUZZ_CHECK(parsed.error.empty());
+    KVZ_FUZZ_CHECK(parsed.error == planar::PictureFault::none);
     KVZ_FUZZ_CHECK(planar::decode(parsed.image.data(), parsed.image.size()).has_value());
     for (const auto& [x, y] : {std::pair{155, 100}, {534, 15}, {534, 73}, {0, 0}, {639, 479}})
       display::putImage(*screen, x, y, *buffer);

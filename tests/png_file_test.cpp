@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <tuple>
 #include <vector>
 
 #include "formats/png_file.h"
 #include "support/session.h"
+#include "texts/format_texts.h"
 
 namespace kvz {
 namespace {
@@ -40,11 +43,12 @@ std::string libpngFile(const std::string& path, int width, int height, const uin
 }
 
 void expectLikeLibpngAndReadBack(const test::DataDir& dir, const std::vector<uint8_t>& image) {
-  EXPECT_EQ(writeIndexedPng(dir.file("own.png"), screenWidth, screenHeight, image.data(), startPalette), "");
+  EXPECT_FALSE(writeIndexedPng(dir.file("own.png"), screenWidth, screenHeight, image.data(), startPalette).failed());
   EXPECT_NE(libpngFile(dir.file("libpng.png"), screenWidth, screenHeight, image.data(), startPalette), "");
   EXPECT_EQ(dir.read("own.png"), dir.read("libpng.png"));
   const IndexedPng back = readIndexedPng(dir.file("own.png"));
-  EXPECT_EQ(std::make_tuple(back.error, back.width, back.height), std::make_tuple("", screenWidth, screenHeight));
+  EXPECT_EQ(std::make_tuple(back.error.failed(), back.width, back.height),
+            std::make_tuple(false, screenWidth, screenHeight));
   EXPECT_EQ(back.indices, image);
   std::vector<std::array<uint8_t, 3>> palette;
   for (const Rgb6& c : startPalette) palette.push_back({expand6to8(c.r), expand6to8(c.g), expand6to8(c.b)});
@@ -62,7 +66,8 @@ TEST(PngFile, WritesWhatLibpngWritesAndReadsBack) {
   expectLikeLibpngAndReadBack(dir, noise);
   EXPECT_GT(dir.read("own.png").size(), 2 * 8192u);
   const std::string missing = dir.file("no/such/dir.png");
-  EXPECT_EQ(writeIndexedPng(missing, 1, 1, flat.data(), startPalette).rfind(missing + ": ", 0), 0u);
+  EXPECT_EQ(texts::pngFailure(missing, writeIndexedPng(missing, 1, 1, flat.data(), startPalette)),
+            missing + ": " + std::strerror(ENOENT));
 }
 
 }  // namespace

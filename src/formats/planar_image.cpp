@@ -101,12 +101,12 @@ std::vector<uint8_t> makePictureFile(const std::vector<uint8_t>& image) {
 PictureFileResult parsePictureFile(const std::vector<uint8_t>& file) {
   PictureFileResult r;
   if (file.size() < 7) {
-    r.error = "shorter than its 7-byte header";
+    r.error = PictureFault::shortHeader;
     return r;
   }
   size_t length = file[5] | (file[6] << 8);
   if (file.size() < 7 + length) {
-    r.error = "shorter than the image length its header gives";
+    r.error = PictureFault::shortImage;
     return r;
   }
   r.image = std::span(file).subspan(7, length);

@@ -78,11 +78,17 @@ std::optional<Pixels> decode(const uint8_t* data, size_t size);
 // A picture file: type byte 0xFD, segment and offset words (ignored), the data
 // length L, then L bytes of planar image.
 std::vector<uint8_t> makePictureFile(const std::vector<uint8_t>& image);
-// The planar image inside a picture file, or an error message. The image
-// is the file's own bytes, not a copy: the file must outlive it.
+// What is wrong with a picture file; its words are the texts'.
+enum class PictureFault {
+  none,
+  shortHeader,  // shorter than its header
+  shortImage,   // shorter than the image length its header gives
+};
+// The planar image inside a picture file, or what is wrong with the file.
+// The image is the file's own bytes, not a copy: the file must outlive it.
 struct PictureFileResult {
   std::span<const uint8_t> image;
-  std::string error;  // empty when the file is sound
+  PictureFault error = PictureFault::none;
 };
 PictureFileResult parsePictureFile(const std::vector<uint8_t>& file);
 PictureFileResult parsePictureFile(std::vector<uint8_t>&& file) = delete;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace kvz {
@@ -29,8 +28,6 @@ constexpr int zlibMemoryLevel = 8;
 // zlib is loaded when a file is first written, not at every start: the
 // scripted runner writes files only when a script takes shots. Loaded once,
 // it stays.
-constexpr const char* zlibLibrary = "libz.so.1";
-
 struct Zlib {
   void* handle = dlopen(zlibLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   decltype(&::deflateInit2_) init = handle ? reinterpret_cast<decltype(init)>(dlsym(handle, "deflateInit2_")) : nullptr;
@@ -80,8 +77,8 @@ void putChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* d
 // The file's form is libpng's for this kind of image (no filter on any
 // row, zlib's default level), written without it: the scripted runner,
 // which only writes PNG files, need not load libpng at every start.
-std::string writeIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
-                            const Palette& palette) {
+PngError writeIndexedPng(const std::string& path, int width, int height, const uint8_t* indices,
+                         const Palette& palette) {
   const auto rowBytes = static_cast<size_t>(width);
   std::vector<uint8_t> raw;
   raw.reserve((rowBytes + 1) * height);
@@ -102,11 +99,11 @@ std::string writeIndexedPng(const std::string& path, int width, int height, cons
   putChunk(out, "PLTE", colours.data(), colours.size());
 
   const Zlib zlib;
-  if (!zlib.loaded()) return path + ": cannot load " + zlibLibrary;
+  if (!zlib.loaded()) return {PngFault::noZlib};
   z_stream z{};
   if (zlib.init(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, zlibWindowBits, zlibMemoryLevel, Z_DEFAULT_STRATEGY,
                 ZLIB_VERSION, static_cast<int>(sizeof z)) != Z_OK)
-    return path + ": out of memory";
+    return {PngFault::noMemory};
   z.next_in = raw.data();
   z.avail_in = static_cast<uInt>(raw.size());
   uint8_t chunk[dataChunkBytes];
@@ -119,13 +116,13 @@ std::string writeIndexedPng(const std::string& path, int width, int height, cons
     if (produced > 0) putChunk(out, "IDAT", chunk, produced);
   }
   zlib.end(&z);
-  if (status != Z_STREAM_END) return path + ": cannot write";
+  if (status != Z_STREAM_END) return {PngFault::notCompressed};
   putChunk(out, "IEND", nullptr, 0);
 
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return path + ": " + std::strerror(errno);
+  if (!file) return {PngFault::system, errno};
   if (std::fwrite(out.data(), 1, out.size(), file.get()) != out.size() || std::fflush(file.get()) != 0)
-    return path + ": " + std::strerror(errno);
+    return {PngFault::system, errno};
   return {};
 }
 

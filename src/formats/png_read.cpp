@@ -3,7 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cerrno>
 #include <memory>
 
 namespace kvz {
@@ -19,27 +19,27 @@ IndexedPng readIndexedPng(const std::string& path) {
   IndexedPng out;
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) {
-    out.error = std::strerror(errno);
+    out.error = {PngFault::system, errno};
     return out;
   }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    out.error = "out of memory";
+    out.error = {PngFault::noMemory};
     return out;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     out = IndexedPng{};
-    out.error = "not a readable PNG file";
+    out.error = {PngFault::notPng};
     return out;
   }
   png_init_io(png, file.get());
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
     png_destroy_read_struct(&png, &info, nullptr);
-    out.error = "not an indexed-colour PNG";
+    out.error = {PngFault::notIndexed};
     return out;
   }
   if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
@@ -49,7 +49,7 @@ IndexedPng readIndexedPng(const std::string& path) {
   if (out.width > 4096 || out.height > 4096) {
     png_destroy_read_struct(&png, &info, nullptr);
     out = IndexedPng{};
-    out.error = "image too large";
+    out.error = {PngFault::tooLarge};
     return out;
   }
   png_colorp colours = nullptr;

@@ -140,7 +140,7 @@ bool loadPictureFile(const std::string& dir, const std::string& name, ImageBuffe
   const auto file = readDataFile(dir, name);
   if (!file) return false;
   const planar::PictureFileResult picture = planar::parsePictureFile(*file);
-  if (!picture.error.empty() || picture.image.size() > buffer.bytes.size()) return false;
+  if (picture.error != planar::PictureFault::none || picture.image.size() > buffer.bytes.size()) return false;
   // An image cut short would be completed by whatever the buffer held
   // before; its size words tell, without decoding it (putImage does that).
   if (!planar::whole(picture.image.data(), picture.image.size())) return false;

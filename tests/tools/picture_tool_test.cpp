@@ -242,7 +242,7 @@ TEST(PictureTool, BuildThenToPngGivesTheSamePixels) {
   ASSERT_EQ(png.status, 0) << png.errors;
 
   IndexedPng back = readIndexedPng((dir / "p.png").string());
-  ASSERT_EQ(back.error, "");
+  ASSERT_FALSE(back.error.failed());
   EXPECT_EQ(back.width, 13);
   EXPECT_EQ(back.height, 16);
   EXPECT_EQ(back.indices, image.indices);

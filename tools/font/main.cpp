@@ -13,6 +13,7 @@
 #include "formats/palette.h"
 #include "formats/png_file.h"
 #include "render.h"
+#include "texts/format_texts.h"
 
 namespace {
 
@@ -69,9 +70,10 @@ int preview(const std::string& fontPath, const std::string& pngPath) {
   if (!font) return 1;
   const kvz::font::Canvas sheet = kvz::font::renderPreview(*font);
   const std::string temp = pngPath + ".tmp";
-  if (std::string error = kvz::writeIndexedPng(temp, sheet.width, sheet.height, sheet.pixels.data(), kvz::startPalette);
-      !error.empty()) {
-    std::cerr << error << "\n";
+  if (const kvz::PngError error =
+          kvz::writeIndexedPng(temp, sheet.width, sheet.height, sheet.pixels.data(), kvz::startPalette);
+      error.failed()) {
+    std::cerr << kvz::texts::pngFailure(temp, error) << "\n";
     std::remove(temp.c_str());
     return 1;
   }

@@ -7,9 +7,11 @@
 #include <fstream>
 
 #include "file_io.h"
+#include "formats/joined.h"
 #include "formats/palette.h"
 #include "formats/planar_image.h"
 #include "formats/png_file.h"
+#include "texts/format_texts.h"
 
 namespace kvz::pictures {
 
@@ -41,8 +43,8 @@ BuildResult buildPictureFile(std::string_view xpmText, const std::string& fileNa
 DecodeResult decodePictureFile(const std::vector<uint8_t>& file, const std::string& fileName) {
   DecodeResult result;
   planar::PictureFileResult parsed = planar::parsePictureFile(file);
-  if (!parsed.error.empty()) {
-    result.error = fileName + ": " + parsed.error;
+  if (parsed.error != planar::PictureFault::none) {
+    result.error = joined({fileName, ": ", texts::pictureFaultWords(parsed.error)});
     return result;
   }
   if (parsed.image.size() > maxImageBytes) {
@@ -69,11 +71,11 @@ std::string writeFileAtomically(const std::string& path, const std::vector<uint8
 
 std::string writePngAtomically(const std::string& path, const IndexedImage& image) {
   const std::string temporary = toolio::temporaryPathFor(path);
-  std::string error = writeIndexedPng(temporary, image.width, image.height, image.indices.data(), startPalette);
-  if (!error.empty()) {
+  const PngError error = writeIndexedPng(temporary, image.width, image.height, image.indices.data(), startPalette);
+  if (error.failed()) {
     std::error_code ec;
     std::filesystem::remove(temporary, ec);
-    return error;
+    return texts::pngFailure(temporary, error);
   }
   return toolio::renameInto(temporary, path);
 }

@@ -8,6 +8,7 @@
 
 #include "formats/png_file.h"
 #include "platform/screen.h"
+#include "texts/format_texts.h"
 #include "texts/runner_texts.h"
 
 namespace kvz::headless {
@@ -94,9 +95,8 @@ void HeadlessPlatform::apply(const Command& c, const Screen& screen) {
     }
     case Op::close: commandDone(); throw WindowClosed{};
     case Op::shot: {
-      const std::string error =
-          writeIndexedPng(c.file, screenWidth, screenHeight, screen.pixels.data(), screen.palette);
-      if (!error.empty()) std::cerr << texts::shotFailedLine(error);
+      const PngError error = writeIndexedPng(c.file, screenWidth, screenHeight, screen.pixels.data(), screen.palette);
+      if (error.failed()) std::cerr << texts::shotFailedLine(texts::pngFailure(c.file, error));
       break;
     }
     case Op::sounds: openSoundLog(c.file); break;
