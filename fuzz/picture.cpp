@@ -12,6 +12,7 @@
 #include "fuzz_target.h"
 #include "picture_build.h"
 #include "platform/device.h"
+#include "formats/data_files.h"
 #include "formats/planar_image.h"
 
 namespace {
@@ -49,7 +50,7 @@ KVZ_FUZZ_TARGET {
   static auto buffer = std::make_unique<ImageBuffer>(53000);
   std::memset(buffer->bytes.data(), 0x5A, buffer->bytes.size());
   static auto screen = std::make_unique<Screen>();
-  if (platform::loadPictureFile(pictureDirectory(), "merac.img", *buffer)) {
+  if (platform::loadPictureFile(pictureDirectory(), std::string(datafiles::titlePicture), *buffer)) {
     const planar::PictureFileResult parsed = planar::parsePictureFile(file);
     KVZ_FUZZ_CHECK(parsed.error == planar::PictureFault::none);
     KVZ_FUZZ_CHECK(planar::decode(parsed.image.data(), parsed.image.size()).has_value());

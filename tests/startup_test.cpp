@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/device.h"
 #include "support/session.h"
 #include "ui/buttons.h"
 
@@ -93,6 +94,20 @@ TEST(StartUp, DataFilesAreFoundWhateverTheirLetterCase) {
   const BinaryRun run = runHeadless(dir, "");
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, "");
+}
+
+// Where two files differ only in letter case, the one the start-up check
+// looks at is the one the game loads: a picture in capitals that no load
+// could use does not turn away the good one beside it.
+TEST(StartUp, ThePictureCheckedIsThePictureLoaded) {
+  for (const auto& [shipped, other] : {std::pair{"MERAC.IMG", "merac.img"}, {"OPANAK.IMG", "opanak.img"}}) {
+    DataDir dir;
+    fs::rename(dir.file(shipped), dir.file(other));
+    dir.write(shipped, std::string(platform::dataFileByteLimit + 1, 'x'));
+    const BinaryRun run = runHeadless(dir, "");
+    EXPECT_EQ(run.status, 0) << other << ": " << run.out;
+    EXPECT_EQ(run.out, "") << other;
+  }
 }
 
 // The descriptors of this process that point into the directory.

@@ -13,6 +13,7 @@
 #include "ui/events.h"
 #include "ui/font.h"
 #include "ui/paragraph.h"
+#include "formats/data_files.h"
 #include "formats/paragraph_lines.h"
 
 namespace kvz::quiz {
@@ -391,7 +392,8 @@ void playGame(Device& d, Kit& kit, Quiz& quiz) {
   advanceGameCycle(d, quiz.bank, quiz.selection);
   ui::drawButton(d, kit, playPanel, ui::labelActive, colour::lightGrey);
   for (int id = firstOpanak; id <= timeCounter; ++id) ui::drawButton(d, kit, id, ui::labelActive, colour::darkGrey);
-  if (!quiz.opanakPicture && platform::loadPictureFile(d.dataDirectory, "opanak.img", d.pictureBuffer))
+  if (!quiz.opanakPicture &&
+      platform::loadPictureFile(d.dataDirectory, std::string(datafiles::opanakPicture), d.pictureBuffer))
     quiz.opanakPicture = d.pictureBuffer.bytes;
   if (quiz.opanakPicture) {
     d.pictureBuffer.bytes = *quiz.opanakPicture;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "bank_length.h"
+#include "formats/data_files.h"
 #include "platform/device.h"
 #include "quiz/bank.h"
 #include "quiz/game.h"
@@ -26,10 +27,11 @@ bool loadFailureInGraphics(Program& p) {
 bool startUp(Program& p) {
   Device& d = p.device;
   Shell& s = p.shell;
-  for (const char* name : {"C14.FNT", "PITANJA.DAT", "OPANAK.IMG", "MERAC.IMG"}) {
+  for (const std::string_view name :
+       {datafiles::font, datafiles::bank, datafiles::opanakPicture, datafiles::titlePicture}) {
     s.currentFileName = name;
-    const std::optional<uintmax_t> length = platform::dataFileLength(d.dataDirectory, name);
-    const bool isBank = s.currentFileName == "PITANJA.DAT";
+    const std::optional<uintmax_t> length = platform::dataFileLength(d.dataDirectory, s.currentFileName);
+    const bool isBank = name == datafiles::bank;
     if (!length || (isBank && *length != expectedBankLength)) {
       fatal(p, texts::loadFailedLine(s.currentFileName));
       return false;
@@ -41,7 +43,7 @@ bool startUp(Program& p) {
   platform::armSecondTick(d, [&p] { quiz::meterTick(p.device, p.kit); });
   p.kit.mousePresent = platform::detectMouse(d);
 
-  s.currentFileName = "C14.FNT";
+  s.currentFileName = datafiles::font;
   const auto font = platform::readDataFile(d.dataDirectory, s.currentFileName);
   if (!font || font->size() < fontFileBytes) {
     fatal(p, texts::loadFailedLine(s.currentFileName));
@@ -56,7 +58,7 @@ bool startUp(Program& p) {
   ranking::loadRanking(p.ranking, d.rankingDirectory);
 
   // A bank that does not hold together is refused rather than trusted.
-  s.currentFileName = "PITANJA.DAT";
+  s.currentFileName = datafiles::bank;
   {
     // The file's bytes are let go once read: the picture's load reuses
     // their memory instead of touching more.
@@ -67,8 +69,8 @@ bool startUp(Program& p) {
   if (!quiz::bankIsPlayable(p.quiz.bank)) return loadFailureInGraphics(p);
   quiz::initQuestionOrder(d, p.quiz.bank, p.quiz.selection);
 
-  s.currentFileName = "MERAC.IMG";
-  if (!platform::loadPictureFile(d.dataDirectory, "merac.img", d.pictureBuffer)) return loadFailureInGraphics(p);
+  s.currentFileName = datafiles::titlePicture;
+  if (!platform::loadPictureFile(d.dataDirectory, s.currentFileName, d.pictureBuffer)) return loadFailureInGraphics(p);
 
   p.kit.layout = Layout{};
   platform::setGraphicsMode(d);

@@ -1,6 +1,7 @@
 // What the program writes on the text screen, before the graphics start and
 // after they end: plain ASCII, as the text screen shows it.
 #pragma once
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,13 @@ namespace kvz::texts {
 // The display cannot show 640x480 in 16 colours.
 inline constexpr std::string_view onlyVga = "Samo VGA!";
 
-// A data file that is missing or cannot be used.
-inline std::string loadFailedLine(std::string_view file) { return joined({"Greska prilikom ucitavanja fajla ", file}); }
+// A data file that is missing or cannot be used, named in capitals whatever
+// the spelling it is asked for by, as the data files are listed.
+inline std::string loadFailedLine(std::string_view file) {
+  std::string name(file);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return joined({"Greska prilikom ucitavanja fajla ", name});
+}
 
 // The ranking list found could not be read and was kept aside under keptAs.
 inline std::string damagedListKeptLine(std::string_view file, std::string_view keptAs) {
