@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "file_io.h"
+#include "formats/joined.h"
 #include "picture_build.h"
+#include "texts/picture_tool_texts.h"
 
 namespace kvz::pictures {
 namespace {
-
-constexpr const char* usage =
-    "usage: kvizotek-pictures build SRC.xpm OUT.IMG --max W H\n"
-    "       kvizotek-pictures topng IN.IMG OUT.png\n";
 
 std::optional<int> parseDimension(std::string_view word) {
   int value = 0;
@@ -26,16 +24,16 @@ std::optional<int> parseDimension(std::string_view word) {
   return value;
 }
 
-int fail(const std::string& message) {
+int fail(std::string_view message) {
   std::cerr << message << "\n";
   return 1;
 }
 
 int runBuild(const std::vector<std::string>& args) {
-  if (args.size() != 5 || args[2] != "--max") return fail(usage);
+  if (args.size() != 5 || args[2] != "--max") return fail(texts::pictureToolUsage);
   auto maxWidth = parseDimension(args[3]);
   auto maxHeight = parseDimension(args[4]);
-  if (!maxWidth || !maxHeight) return fail("--max needs two positive numbers\n" + std::string(usage));
+  if (!maxWidth || !maxHeight) return fail(joined({texts::maxNeedsNumbers, texts::pictureToolUsage}));
   const std::string& source = args[0];
   std::string error;
   auto text = kvz::toolio::readFile(source, error);
@@ -47,7 +45,7 @@ int runBuild(const std::vector<std::string>& args) {
 }
 
 int runToPng(const std::vector<std::string>& args) {
-  if (args.size() != 2) return fail(usage);
+  if (args.size() != 2) return fail(texts::pictureToolUsage);
   const std::string& input = args[0];
   std::string error;
   auto bytes = kvz::toolio::readFile(input, error);
@@ -63,10 +61,10 @@ int runToPng(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   using namespace kvz::pictures;
-  if (argc < 2) return fail(usage);
+  if (argc < 2) return fail(kvz::texts::pictureToolUsage);
   const std::string command = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "build") return runBuild(args);
   if (command == "topng") return runToPng(args);
-  return fail(usage);
+  return fail(kvz::texts::pictureToolUsage);
 }

@@ -12,6 +12,7 @@
 #include "formats/planar_image.h"
 #include "formats/png_file.h"
 #include "texts/format_texts.h"
+#include "texts/picture_tool_texts.h"
 
 namespace kvz::pictures {
 
@@ -23,17 +24,14 @@ BuildResult buildPictureFile(std::string_view xpmText, const std::string& fileNa
     return result;
   }
   const IndexedImage& image = xpm.image;
-  const std::string where = fileName + ":" + std::to_string(xpm.valuesLine) + ": ";
-  const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+  const std::string where = joined({fileName, ":", std::to_string(xpm.valuesLine), ": "});
   if (image.width > maxWidth || image.height > maxHeight) {
-    result.error = where + "image is " + size + " pixels, larger than the allowed " + std::to_string(maxWidth) + " x " +
-                   std::to_string(maxHeight);
+    result.error = texts::pictureLargerThanAllowed(where, image.width, image.height, maxWidth, maxHeight);
     return result;
   }
   const size_t bytes = planar::imageBytes(image.width, image.height);
   if (bytes > maxImageBytes) {
-    result.error = where + "image of " + size + " pixels takes " + std::to_string(bytes) +
-                   " bytes, more than the game's picture buffer of " + std::to_string(maxImageBytes);
+    result.error = texts::pictureOverBuffer(where, image.width, image.height, bytes, maxImageBytes);
     return result;
   }
   result.file = planar::makePictureFile(planar::encode(image.width, image.height, image.indices.data()));
@@ -48,17 +46,16 @@ DecodeResult decodePictureFile(const std::vector<uint8_t>& file, const std::stri
     return result;
   }
   if (parsed.image.size() > maxImageBytes) {
-    result.error = fileName + ": image data of " + std::to_string(parsed.image.size()) +
-                   " bytes does not fit the game's picture buffer of " + std::to_string(maxImageBytes);
+    result.error = texts::pictureDataOverBuffer(fileName, parsed.image.size(), maxImageBytes);
     return result;
   }
   auto pixels = planar::decode(parsed.image.data(), parsed.image.size());
   if (!pixels) {
-    result.error = fileName + ": image data is shorter than its width and height need";
+    result.error = texts::pictureDataShort(fileName);
     return result;
   }
   if (pixels->width == 0 || pixels->height == 0) {
-    result.error = fileName + ": image has no pixels";
+    result.error = texts::pictureWithoutPixels(fileName);
     return result;
   }
   result.image = {pixels->width, pixels->height, std::move(pixels->indices)};
