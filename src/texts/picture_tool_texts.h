@@ -25,8 +25,7 @@ inline std::string pictureLargerThanAllowed(std::string_view where, int width, i
   return joined({where, "image is ", pictureSize(width, height), " pixels, larger than the allowed ",
                  pictureSize(maxWidth, maxHeight)});
 }
-inline std::string pictureOverBuffer(std::string_view where, int width, int height, size_t bytes,
-                                     size_t bufferBytes) {
+inline std::string pictureOverBuffer(std::string_view where, int width, int height, size_t bytes, size_t bufferBytes) {
   return joined({where, "image of ", pictureSize(width, height), " pixels takes ", std::to_string(bytes),
                  " bytes, more than the game's picture buffer of ", std::to_string(bufferBytes)});
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "formats/encoding.h"
+#include "texts/font_tool_texts.h"
 #include "words.h"
 
 namespace kvz::font {
@@ -101,15 +102,15 @@ bool anyGlyphDefined(const SourceReading& s) {
 
 StepFault advanceOutOfRange(int line, int advance) {
   if (advance <= maxAdvance) return std::nullopt;
-  return SourceFault{line, "advance " + std::to_string(advance) + " is outside 0..16"};
+  return SourceFault{line, texts::advanceOutOfRange(advance, maxAdvance)};
 }
 
 StepFault readDefaultAdvance(SourceReading& s, const std::vector<std::string_view>& words, int line) {
-  if (s.defaultAdvance) return SourceFault{line, "second default-advance line"};
+  if (s.defaultAdvance) return SourceFault{line, std::string(texts::secondDefaultAdvance)};
   const std::optional<int> value = words.size() == 2 ? parseDecimal(words[1]) : std::nullopt;
-  if (!value) return SourceFault{line, "expected \"default-advance N\""};
+  if (!value) return SourceFault{line, std::string(texts::expectedDefaultAdvance)};
   if (StepFault fault = advanceOutOfRange(line, *value)) return fault;
-  if (anyGlyphDefined(s)) return SourceFault{line, "default-advance must come before the first glyph"};
+  if (anyGlyphDefined(s)) return SourceFault{line, std::string(texts::defaultAdvanceAfterGlyph)};
   s.defaultAdvance = *value;
   return std::nullopt;
 }
@@ -123,21 +124,18 @@ struct GlyphHeader {
 // must name the letter.
 StepFault readGlyphHeader(const SourceReading& s, const std::vector<std::string_view>& words, int line,
                           GlyphHeader& header) {
-  if (words[0] != "glyph") return SourceFault{line, "expected a glyph header \"glyph 0xHH advance N name\""};
-  if (words.size() < 4 || words[2] != "advance") return SourceFault{line, "expected \"glyph 0xHH advance N name\""};
+  if (words[0] != "glyph") return SourceFault{line, std::string(texts::expectedGlyphHeader)};
+  if (words.size() < 4 || words[2] != "advance") return SourceFault{line, std::string(texts::expectedGlyphWords)};
   const std::optional<int> code = parseCode(words[1]);
-  if (!code) return SourceFault{line, "bad code \"" + std::string(words[1]) + "\", expected 0x00..0xFF"};
+  if (!code) return SourceFault{line, texts::badCode(words[1])};
   const std::optional<int> advance = parseDecimal(words[3]);
-  if (!advance) return SourceFault{line, "bad advance \"" + std::string(words[3]) + "\""};
+  if (!advance) return SourceFault{line, texts::badAdvance(words[3])};
   if (StepFault fault = advanceOutOfRange(line, *advance)) return fault;
-  if (s.definedAt[*code])
-    return SourceFault{
-        line, "duplicate glyph " + hexCode(*code) + " (first at line " + std::to_string(s.definedAt[*code]) + ")"};
-  if (!s.defaultAdvance) return SourceFault{line, "default-advance must come before the first glyph"};
+  if (s.definedAt[*code]) return SourceFault{line, texts::duplicateGlyph(hexCode(*code), s.definedAt[*code])};
+  if (!s.defaultAdvance) return SourceFault{line, std::string(texts::defaultAdvanceAfterGlyph)};
   // Naming the letter guards against editing the wrong block.
   if (std::string letter = letterOf(static_cast<uint8_t>(*code)); !letter.empty()) {
-    if (words.size() < 5 || words[4] != letter)
-      return SourceFault{line, "glyph " + hexCode(*code) + " is the letter " + letter + ", the header must name it"};
+    if (words.size() < 5 || words[4] != letter) return SourceFault{line, texts::letterUnnamed(hexCode(*code), letter)};
   }
   header = {*code, *advance};
   return std::nullopt;
@@ -145,14 +143,13 @@ StepFault readGlyphHeader(const SourceReading& s, const std::vector<std::string_
 
 // One row of '.' and '#', as its bits: bit 7 the leftmost pixel.
 StepFault readGlyphRow(std::string_view row, int line, uint8_t& bits) {
-  if (row.size() != cellWidth)
-    return SourceFault{line, "row has " + std::to_string(row.size()) + " characters, expected 8"};
+  if (row.size() != cellWidth) return SourceFault{line, texts::rowLength(row.size(), cellWidth)};
   bits = 0;
   for (int x = 0; x < cellWidth; ++x) {
     if (row[x] == '#') {
       bits |= static_cast<uint8_t>(0x80 >> x);
     } else if (row[x] != '.') {
-      return SourceFault{line, std::string("bad character '") + row[x] + "' in row, expected '.' or '#'"};
+      return SourceFault{line, texts::badRowCharacter(row[x])};
     }
   }
   return std::nullopt;
@@ -163,8 +160,7 @@ StepFault readGlyphRows(SourceReading& s, size_t headerAt, int code) {
   for (int r = 0; r < cellHeight; ++r) {
     const size_t rowAt = headerAt + 1 + r;
     if (rowAt >= s.lines.size() || s.lines[rowAt].starts_with("glyph"))
-      return SourceFault{static_cast<int>(headerAt) + 1,
-                         "glyph " + hexCode(code) + " has " + std::to_string(r) + " of 14 rows"};
+      return SourceFault{static_cast<int>(headerAt) + 1, texts::rowsMissing(hexCode(code), r, cellHeight)};
     if (StepFault fault = readGlyphRow(s.lines[rowAt], static_cast<int>(rowAt) + 1, s.font.rows[code][r])) return fault;
   }
   return std::nullopt;
@@ -192,7 +188,8 @@ StepFault readSource(SourceReading& s) {
     if (StepFault fault = readGlyph(s, words, i)) return fault;
     i += cellHeight;
   }
-  if (!s.defaultAdvance) return SourceFault{std::max(1, static_cast<int>(s.lines.size())), "no default-advance line"};
+  if (!s.defaultAdvance)
+    return SourceFault{std::max(1, static_cast<int>(s.lines.size())), std::string(texts::noDefaultAdvance)};
   return std::nullopt;
 }
 
@@ -252,7 +249,7 @@ std::vector<uint8_t> encodeFile(const Font& font) {
 LoadResult decodeFile(std::span<const uint8_t> bytes, const std::string& fileName) {
   LoadResult result;
   if (bytes.size() != fileSize) {
-    result.error = fileName + ": " + std::to_string(bytes.size()) + " bytes, a font file has 3840";
+    result.error = texts::fontFileSize(fileName, bytes.size(), fileSize);
     return result;
   }
   Font font;

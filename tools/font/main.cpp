@@ -13,6 +13,7 @@
 #include "formats/palette.h"
 #include "formats/png_file.h"
 #include "render.h"
+#include "texts/font_tool_texts.h"
 #include "texts/format_texts.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
 std::optional<kvz::font::Font> loadFontFile(const std::string& path) {
   std::string bytes;
   if (!readFile(path, bytes)) {
-    std::cerr << path << ": cannot read\n";
+    std::cerr << kvz::texts::cannotReadLine(path);
     return std::nullopt;
   }
   auto result = kvz::font::decodeFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), path);
@@ -47,7 +48,7 @@ std::optional<kvz::font::Font> loadFontFile(const std::string& path) {
 int compile(const std::string& sourcePath, const std::string& outPath) {
   std::string text;
   if (!readFile(sourcePath, text)) {
-    std::cerr << sourcePath << ": cannot read\n";
+    std::cerr << kvz::texts::cannotReadLine(sourcePath);
     return 1;
   }
   auto result = kvz::font::parseSource(text, sourcePath);
@@ -87,11 +88,7 @@ int preview(const std::string& fontPath, const std::string& pngPath) {
   return 0;
 }
 
-void usage() {
-  std::cerr << "usage: kvizotek-font compile SOURCE.txt OUT.FNT\n"
-               "       kvizotek-font preview FONT.FNT OUT.png\n"
-               "       kvizotek-font decompile FONT.FNT OUT.txt\n";
-}
+void usage() { std::cerr << kvz::texts::fontToolUsage; }
 
 }  // namespace
 
