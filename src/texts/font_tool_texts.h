@@ -1,6 +1,5 @@
-// What kvizotek-font writes on the terminal: its usage, a file it cannot
-// read, and the faults of a font source or a font file. Plain ASCII; a code
-// is written as "0xHH".
+// What kvizotek-font writes on the terminal: its usage and the faults of a
+// font source or a font file. Plain ASCII; a code is written as "0xHH".
 #pragma once
 #include <cstddef>
 #include <string>
@@ -14,8 +13,6 @@ inline constexpr std::string_view fontToolUsage =
     "usage: kvizotek-font compile SOURCE.txt OUT.FNT\n"
     "       kvizotek-font preview FONT.FNT OUT.png\n"
     "       kvizotek-font decompile FONT.FNT OUT.txt\n";
-
-inline std::string cannotReadLine(std::string_view file) { return joined({file, ": cannot read\n"}); }
 
 // The faults of a font source's line, each after "FILE:LINE: ".
 inline std::string advanceOutOfRange(int advance, int maxAdvance) {

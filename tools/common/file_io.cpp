@@ -8,18 +8,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "texts/tool_file_texts.h"
+
 namespace kvz::toolio {
 
 std::optional<std::string> readFile(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path + ": cannot open: " + std::strerror(errno);
+    error = texts::fileCannotOpen(path, std::strerror(errno));
     return std::nullopt;
   }
   std::ostringstream content;
   content << in.rdbuf();
   if (in.bad()) {
-    error = path + ": cannot read";
+    error = texts::fileCannotRead(path);
     return std::nullopt;
   }
   return content.str();
@@ -33,20 +35,20 @@ std::string renameInto(const std::string& temporary, const std::string& path) {
   if (!ec) return {};
   std::error_code ignored;
   std::filesystem::remove(temporary, ignored);
-  return path + ": cannot write: " + ec.message();
+  return texts::fileCannotWrite(path, ec.message());
 }
 
 std::string writeFileAtomically(const std::string& path, std::string_view bytes) {
   const std::string temporary = temporaryPathFor(path);
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return path + ": cannot create " + temporary + ": " + std::strerror(errno);
+    if (!out) return texts::temporaryCannotCreate(path, temporary, std::strerror(errno));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      return path + ": cannot write " + temporary;
+      return texts::temporaryCannotWrite(path, temporary);
     }
   }
   return renameInto(temporary, path);

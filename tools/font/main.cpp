@@ -15,6 +15,7 @@
 #include "render.h"
 #include "texts/font_tool_texts.h"
 #include "texts/format_texts.h"
+#include "texts/tool_file_texts.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
 std::optional<kvz::font::Font> loadFontFile(const std::string& path) {
   std::string bytes;
   if (!readFile(path, bytes)) {
-    std::cerr << kvz::texts::cannotReadLine(path);
+    std::cerr << kvz::texts::fileCannotRead(path) << "\n";
     return std::nullopt;
   }
   auto result = kvz::font::decodeFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), path);
@@ -48,7 +49,7 @@ std::optional<kvz::font::Font> loadFontFile(const std::string& path) {
 int compile(const std::string& sourcePath, const std::string& outPath) {
   std::string text;
   if (!readFile(sourcePath, text)) {
-    std::cerr << kvz::texts::cannotReadLine(sourcePath);
+    std::cerr << kvz::texts::fileCannotRead(sourcePath) << "\n";
     return 1;
   }
   auto result = kvz::font::parseSource(text, sourcePath);
