@@ -10,6 +10,7 @@
 #include "formats/palette.h"
 #include "words.h"
 #include "formats/joined.h"
+#include "texts/xpm_texts.h"
 
 namespace kvz::pictures {
 namespace {
@@ -46,7 +47,7 @@ struct Scanner {
         advance();
         advance();
         while (!atEnd() && !(peek() == '*' && pos + 1 < text.size() && text[pos + 1] == '/')) advance();
-        if (atEnd()) return Failure{startLine, "comment is not closed"};
+        if (atEnd()) return Failure{startLine, std::string(texts::xpmCommentOpen)};
         advance();
         advance();
       } else if (peek() == '/' && pos + 1 < text.size() && text[pos + 1] == '/') {
@@ -65,12 +66,12 @@ struct Scanner {
     out.text.clear();
     advance();  // opening quote
     while (true) {
-      if (atEnd() || peek() == '\n') return Failure{out.line, "string is not closed on its line"};
+      if (atEnd() || peek() == '\n') return Failure{out.line, std::string(texts::xpmStringOpen)};
       char c = peek();
       advance();
       if (c == '"') return std::nullopt;
       if (c == '\\') {
-        if (atEnd() || peek() == '\n') return Failure{out.line, "string is not closed on its line"};
+        if (atEnd() || peek() == '\n') return Failure{out.line, std::string(texts::xpmStringOpen)};
         c = peek();
         advance();
       }
@@ -84,12 +85,12 @@ using Fault = std::optional<Failure>;
 // "/* XPM */" first, then anything but a string up to the '{'.
 Fault readUpToOpeningBrace(Scanner& s) {
   while (!s.atEnd() && (s.peek() == ' ' || s.peek() == '\t' || s.peek() == '\r' || s.peek() == '\n')) s.advance();
-  if (s.text.substr(s.pos, 9) != "/* XPM */") return Failure{s.line, "not an XPM file: it must begin with /* XPM */"};
+  if (s.text.substr(s.pos, 9) != "/* XPM */") return Failure{s.line, std::string(texts::xpmNoMark)};
   while (!s.atEnd() && s.peek() != '{') {
-    if (s.peek() == '"') return Failure{s.line, "string before the opening '{'"};
+    if (s.peek() == '"') return Failure{s.line, std::string(texts::xpmStringBeforeBrace)};
     s.advance();
   }
-  if (s.atEnd()) return Failure{s.line, "no '{' opening the image strings"};
+  if (s.atEnd()) return Failure{s.line, std::string(texts::xpmNoBrace)};
   s.advance();
   return std::nullopt;
 }
@@ -97,11 +98,11 @@ Fault readUpToOpeningBrace(Scanner& s) {
 // After a string: a ',' and the next, or the closing '}' (left unread).
 Fault readStringSeparator(Scanner& s) {
   if (Fault f = s.skipSpace()) return f;
-  if (s.atEnd()) return Failure{s.line, "image strings are not closed with '}'"};
+  if (s.atEnd()) return Failure{s.line, std::string(texts::xpmStringsOpen)};
   if (s.peek() == ',') {
     s.advance();
   } else if (s.peek() != '}') {
-    return Failure{s.line, std::string("unexpected '") + s.peek() + "' after a string (missing ','?)"};
+    return Failure{s.line, texts::xpmAfterString(s.peek())};
   }
   return std::nullopt;
 }
@@ -110,9 +111,9 @@ Fault readStringSeparator(Scanner& s) {
 Fault readStringList(Scanner& s, std::vector<QuotedString>& strings) {
   for (;;) {
     if (Fault f = s.skipSpace()) return f;
-    if (s.atEnd()) return Failure{s.line, "image strings are not closed with '}'"};
+    if (s.atEnd()) return Failure{s.line, std::string(texts::xpmStringsOpen)};
     if (s.peek() == '}') return std::nullopt;
-    if (s.peek() != '"') return Failure{s.line, std::string("unexpected '") + s.peek() + "' where a string belongs"};
+    if (s.peek() != '"') return Failure{s.line, texts::xpmNotAString(s.peek())};
     QuotedString str;
     if (Fault f = s.readString(str)) return f;
     strings.push_back(std::move(str));
@@ -126,7 +127,7 @@ Fault readClosing(Scanner& s) {
   if (Fault f = s.skipSpace()) return f;
   if (!s.atEnd() && s.peek() == ';') s.advance();
   if (Fault f = s.skipSpace()) return f;
-  if (!s.atEnd()) return Failure{s.line, "text after the closing '};'"};
+  if (!s.atEnd()) return Failure{s.line, std::string(texts::xpmTextAfterEnd)};
   return std::nullopt;
 }
 
@@ -172,19 +173,19 @@ std::optional<int> paletteIndexOf(std::string_view value, std::string& why) {
   std::string lower(value);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower == "none") {
-    why = "colour None (transparent) is not allowed: the game draws every pixel";
+    why = texts::xpmTransparent;
     return std::nullopt;
   }
   auto rgb = parseHexColour(value);
   if (!rgb) {
-    why = "colour '" + std::string(value) + "' must be written as #RRGGBB";
+    why = texts::xpmColourForm(value);
     return std::nullopt;
   }
   for (int i = 0; i < colourCount; ++i) {
     const Rgb6& p = startPalette[i];
     if ((*rgb)[0] == expand6to8(p.r) && (*rgb)[1] == expand6to8(p.g) && (*rgb)[2] == expand6to8(p.b)) return i;
   }
-  why = "colour " + std::string(value) + " is not one of the program's 16 colours";
+  why = texts::xpmColourOutsidePalette(value, colourCount);
   return std::nullopt;
 }
 
@@ -205,21 +206,20 @@ constexpr int largestSide = 4096, mostCharsPerPixel = 8;
 
 Fault readValues(const QuotedString& values, XpmValues& out) {
   const auto words = splitWords(values.text);
-  if (words.size() != 4 && words.size() != 6)
-    return Failure{values.line, "values string must be \"width height colours chars-per-pixel\""};
+  if (words.size() != 4 && words.size() != 6) return Failure{values.line, std::string(texts::xpmValuesForm)};
   std::array<int, 4> v{};
   for (size_t k = 0; k < v.size(); ++k) {
     const std::optional<int> n = parseCount(words[k]);
-    if (!n) return Failure{values.line, joined({"'", words[k], "' in the values string is not a number"})};
+    if (!n) return Failure{values.line, texts::xpmValueNotANumber(words[k])};
     v[k] = *n;
   }
   out = {v[0], v[1], v[2], v[3]};
-  if (out.width < 1 || out.height < 1) return Failure{values.line, "width and height must be at least 1"};
+  if (out.width < 1 || out.height < 1) return Failure{values.line, std::string(texts::xpmSideBelowOne)};
   if (out.width > largestSide || out.height > largestSide)
-    return Failure{values.line, "width and height must be at most 4096"};
-  if (out.colours < 1) return Failure{values.line, "at least one colour is needed"};
+    return Failure{values.line, texts::xpmSideOverLargest(largestSide)};
+  if (out.colours < 1) return Failure{values.line, std::string(texts::xpmNoColour)};
   if (out.charsPerPixel < 1 || out.charsPerPixel > mostCharsPerPixel)
-    return Failure{values.line, "characters per pixel must be 1 to 8"};
+    return Failure{values.line, texts::xpmCharsPerPixelRange(mostCharsPerPixel)};
   return std::nullopt;
 }
 
@@ -228,24 +228,23 @@ Fault readValues(const QuotedString& values, XpmValues& out) {
 Fault readColourValue(const QuotedString& entry, std::string_view rest, std::optional<std::string>& colourValue) {
   const auto parts = splitWords(rest);
   for (size_t w = 0; w < parts.size();) {
-    if (!isColourKey(parts[w]))
-      return Failure{entry.line, joined({"'", parts[w], "' is not a colour key (c, m, s, g, g4)"})};
+    if (!isColourKey(parts[w])) return Failure{entry.line, texts::xpmNotAColourKey(parts[w])};
     const std::string_view which = parts[w++];
     std::string value;
     while (w < parts.size() && !isColourKey(parts[w])) {
       if (!value.empty()) value += ' ';
       value += parts[w++];
     }
-    if (value.empty()) return Failure{entry.line, "colour key '" + std::string(which) + "' has no value"};
+    if (value.empty()) return Failure{entry.line, texts::xpmKeyWithoutValue(which)};
     if (which == "c") colourValue = value;
   }
-  if (!colourValue) return Failure{entry.line, "colour string has no 'c' (colour) value"};
+  if (!colourValue) return Failure{entry.line, std::string(texts::xpmNoColourValue)};
   return std::nullopt;
 }
 
 Fault readColour(const QuotedString& entry, int charsPerPixel, std::map<std::string, uint8_t>& colourOfKey) {
   if (entry.text.size() < static_cast<size_t>(charsPerPixel))
-    return Failure{entry.line, "colour string shorter than its " + std::to_string(charsPerPixel) + "-character key"};
+    return Failure{entry.line, texts::xpmColourShorterThanKey(charsPerPixel)};
   const std::string key = entry.text.substr(0, charsPerPixel);
   std::optional<std::string> colourValue;
   if (Fault f = readColourValue(entry, std::string_view(entry.text).substr(charsPerPixel), colourValue)) return f;
@@ -253,22 +252,18 @@ Fault readColour(const QuotedString& entry, int charsPerPixel, std::map<std::str
   const std::optional<int> index = paletteIndexOf(*colourValue, why);
   if (!index) return Failure{entry.line, why};
   if (!colourOfKey.emplace(key, static_cast<uint8_t>(*index)).second)
-    return Failure{entry.line, "pixel key '" + key + "' is defined twice"};
+    return Failure{entry.line, texts::xpmKeyTwice(key)};
   return std::nullopt;
 }
 
 Fault readRow(const QuotedString& row, int y, const XpmValues& v, const std::map<std::string, uint8_t>& colourOfKey,
               IndexedImage& image) {
   const size_t rowLength = static_cast<size_t>(v.width) * v.charsPerPixel;
-  if (row.text.size() != rowLength)
-    return Failure{row.line, "row " + std::to_string(y + 1) + " has " + std::to_string(row.text.size()) +
-                                 " characters, the width needs " + std::to_string(rowLength)};
+  if (row.text.size() != rowLength) return Failure{row.line, texts::xpmRowLength(y + 1, row.text.size(), rowLength)};
   for (int x = 0; x < v.width; ++x) {
     const std::string key = row.text.substr(static_cast<size_t>(x) * v.charsPerPixel, v.charsPerPixel);
     const auto found = colourOfKey.find(key);
-    if (found == colourOfKey.end())
-      return Failure{row.line, "pixel " + std::to_string(x + 1) + " of row " + std::to_string(y + 1) +
-                                   " uses the undefined key '" + key + "'"};
+    if (found == colourOfKey.end()) return Failure{row.line, texts::xpmUndefinedKey(x + 1, y + 1, key)};
     image.indices[static_cast<size_t>(y) * v.width + x] = found->second;
   }
   return std::nullopt;
@@ -278,17 +273,13 @@ Fault readRow(const QuotedString& row, int y, const XpmValues& v, const std::map
 Fault readImage(const std::vector<QuotedString>& strings, int closingLine, const XpmValues& v, IndexedImage& image) {
   const size_t colourEnd = 1 + static_cast<size_t>(v.colours);
   const size_t expected = colourEnd + static_cast<size_t>(v.height);
-  if (strings.size() < colourEnd)
-    return Failure{closingLine, "the values string promises " + std::to_string(v.colours) + " colours, only " +
-                                    std::to_string(strings.size() - 1) + " given"};
+  if (strings.size() < colourEnd) return Failure{closingLine, texts::xpmTooFewColours(v.colours, strings.size() - 1)};
   std::map<std::string, uint8_t> colourOfKey;
   for (size_t i = 1; i < colourEnd; ++i)
     if (Fault f = readColour(strings[i], v.charsPerPixel, colourOfKey)) return f;
   if (strings.size() < expected)
-    return Failure{closingLine, "the values string promises " + std::to_string(v.height) + " rows, only " +
-                                    std::to_string(strings.size() - colourEnd) + " given"};
-  if (strings.size() > expected)
-    return Failure{strings[expected].line, "more rows than the height " + std::to_string(v.height)};
+    return Failure{closingLine, texts::xpmTooFewRows(v.height, strings.size() - colourEnd)};
+  if (strings.size() > expected) return Failure{strings[expected].line, texts::xpmMoreRows(v.height)};
   image.width = v.width;
   image.height = v.height;
   image.indices.resize(static_cast<size_t>(v.width) * v.height);
@@ -301,7 +292,7 @@ Fault readXpm(std::string_view text, XpmResult& result) {
   std::vector<QuotedString> strings;
   int closingLine = 0;
   if (Fault f = readStrings(text, strings, closingLine)) return f;
-  if (strings.empty()) return Failure{closingLine, "no values string (width height colours chars-per-pixel)"};
+  if (strings.empty()) return Failure{closingLine, std::string(texts::xpmNoValues)};
   XpmValues values;
   if (Fault f = readValues(strings[0], values)) return f;
   if (Fault f = readImage(strings, closingLine, values, result.image)) return f;
