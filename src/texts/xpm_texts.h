@@ -64,16 +64,16 @@ inline std::string xpmRowLength(int row, size_t length, size_t needed) {
                  std::to_string(needed)});
 }
 inline std::string xpmUndefinedKey(int pixel, int row, std::string_view key) {
-  return joined({"pixel ", std::to_string(pixel), " of row ", std::to_string(row), " uses the undefined key '", key,
-                 "'"});
+  return joined(
+      {"pixel ", std::to_string(pixel), " of row ", std::to_string(row), " uses the undefined key '", key, "'"});
 }
 inline std::string xpmTooFewColours(int promised, size_t given) {
-  return joined({"the values string promises ", std::to_string(promised), " colours, only ", std::to_string(given),
-                 " given"});
+  return joined(
+      {"the values string promises ", std::to_string(promised), " colours, only ", std::to_string(given), " given"});
 }
 inline std::string xpmTooFewRows(int promised, size_t given) {
-  return joined({"the values string promises ", std::to_string(promised), " rows, only ", std::to_string(given),
-                 " given"});
+  return joined(
+      {"the values string promises ", std::to_string(promised), " rows, only ", std::to_string(given), " given"});
 }
 inline std::string xpmMoreRows(int height) { return joined({"more rows than the height ", std::to_string(height)}); }
 
