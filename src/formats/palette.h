@@ -57,4 +57,20 @@ enum Colour : int {
 // 6-bit DAC value to 8 bits, as a screenshot shows it.
 inline constexpr uint8_t expand6to8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
+// Where a 32-bit pixel keeps each 8-bit level; alpha is the top byte.
+struct PixelLayout {
+  int redShift, greenShift, blueShift;
+};
+// SDL's ARGB8888 texture, and a canvas's bytes R, G, B, A on a
+// little-endian machine.
+inline constexpr PixelLayout argbPixels{16, 8, 0};
+inline constexpr PixelLayout rgbaBytes{0, 8, 16};
+inline constexpr uint32_t opaqueAlpha = 0xFF000000u;
+
+// An entry as an opaque pixel of that layout, at the levels a screenshot shows.
+inline constexpr uint32_t packedPixel(Rgb6 c, PixelLayout at) {
+  return opaqueAlpha | (uint32_t{expand6to8(c.r)} << at.redShift) | (uint32_t{expand6to8(c.g)} << at.greenShift) |
+         (uint32_t{expand6to8(c.b)} << at.blueShift);
+}
+
 }  // namespace kvz

@@ -44,9 +44,10 @@ int64_t monotonicUs() {
   return static_cast<int64_t>(ts.tv_sec) * usPerSecond + ts.tv_nsec / nsPerUs;
 }
 
-// The sound asked of the device: its rate and the samples of one buffer.
-constexpr int audioRequestRate = 44100;
+// The samples of one buffer of the sound asked of the device.
 constexpr int audioBufferSamples = 512;
+// At the end, queued sounds are let finish for at most this many steps.
+constexpr int closingDrainSteps = 50, closingDrainStepMs = 10;
 // A square wave's height in 16-bit samples.
 constexpr int16_t squareAmplitude = 3000;
 // The window icon's RGBA bytes.
@@ -147,7 +148,8 @@ SdlPlatform::~SdlPlatform() {
   closeGraphics();
   if (audioDevice_ != 0) {
     // Let queued sounds finish, briefly, before the device goes.
-    for (int i = 0; i < 50 && SDL_GetQueuedAudioSize(audioDevice_) > 0; ++i) SDL_Delay(10);
+    for (int i = 0; i < closingDrainSteps && SDL_GetQueuedAudioSize(audioDevice_) > 0; ++i)
+      SDL_Delay(closingDrainStepMs);
     SDL_CloseAudioDevice(audioDevice_);
   }
   SDL_Quit();
@@ -167,7 +169,7 @@ bool SdlPlatform::openGraphics() {
   }
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 0;
-  if (mode.refresh_rate > 0) refreshIntervalMs_ = 1000 / mode.refresh_rate;
+  if (mode.refresh_rate > 0) refreshIntervalMs_ = static_cast<int>(msPerSecond / mode.refresh_rate);
   desktopW_ = mode.w;
   desktopH_ = mode.h;
   SDL_Rect usable{};
@@ -436,10 +438,7 @@ void SdlPlatform::present(const Screen& screen) {
   const Rect r = whole ? wholeScreen : unpresented_;
   if (!r.empty()) {
     uint32_t colours[colourCount];
-    for (int i = 0; i < colourCount; ++i) {
-      const Rgb6 c = screen.palette[i];
-      colours[i] = 0xFF000000u | (uint32_t{expand6to8(c.r)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.b);
-    }
+    for (int i = 0; i < colourCount; ++i) colours[i] = packedPixel(screen.palette[i], argbPixels);
     const SDL_Rect area{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
     void* pixels = nullptr;
     int pitch = 0;
@@ -447,7 +446,7 @@ void SdlPlatform::present(const Screen& screen) {
       for (int y = 0; y < area.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
         const uint8_t* src = screen.pixels.data() + static_cast<size_t>(r.y1 + y) * screenWidth + r.x1;
-        for (int x = 0; x < area.w; ++x) row[x] = colours[src[x] & 15];
+        for (int x = 0; x < area.w; ++x) row[x] = colours[src[x] & colourMask];
       }
       SDL_UnlockTexture(texture_);
     }
@@ -464,8 +463,8 @@ void SdlPlatform::present(const Screen& screen) {
   if (presentLog_) {
     // The moment, the pixels converted, and how long the press or key it shows waited (-1: none).
     const int64_t t = monotonicUs();
-    std::fprintf(presentLog_, "%lld.%06lld %d %lld\n", static_cast<long long>(t / 1000000),
-                 static_cast<long long>(t % 1000000), r.empty() ? 0 : (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1),
+    std::fprintf(presentLog_, "%lld.%06lld %d %lld\n", static_cast<long long>(t / usPerSecond),
+                 static_cast<long long>(t % usPerSecond), r.empty() ? 0 : (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1),
                  static_cast<long long>(pressArrivedUs_ ? t - pressArrivedUs_ : -1));
     std::fflush(presentLog_);
     pressArrivedUs_ = 0;
@@ -479,7 +478,7 @@ void SdlPlatform::present(const Screen& screen) {
 }
 
 void SdlPlatform::clearWindow() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
 }
 

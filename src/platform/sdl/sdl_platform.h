@@ -18,6 +18,11 @@ union SDL_Event;
 
 namespace kvz::sdl {
 
+// The sound rate asked of the device.
+inline constexpr int audioRequestRate = 44100;
+// A frame's interval until the desktop's refresh rate is known (60 Hz).
+inline constexpr int assumedRefreshIntervalMs = 16;
+
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform();
@@ -87,7 +92,7 @@ class SdlPlatform final : public Platform {
   Rect unpresented_;  // drawn since the last frame
   bool exposed_ = true;
   uint64_t lastPresentMs_ = 0;
-  int refreshIntervalMs_ = 16;
+  int refreshIntervalMs_ = assumedRefreshIntervalMs;
   int desktopW_ = 0, desktopH_ = 0;
   // The part of the desktop a window may take (without panels), and the
   // frame the window manager puts around a window (0 until known).
@@ -122,7 +127,7 @@ class SdlPlatform final : public Platform {
 
   uint32_t audioDevice_ = 0;
   bool audioTried_ = false;
-  int audioRate_ = 44100;
+  int audioRate_ = audioRequestRate;  // what the device gave
   double sampleCarry_ = 0;
   double phase_ = 0;
   double audioEndMs_ = 0;  // when everything queued will have played

@@ -11,6 +11,9 @@
 namespace kvz::web {
 namespace {
 
+// A function key's number after its F, in decimal digits.
+constexpr int decimalBase = 10;
+
 struct NamedKey {
   std::string_view name;
   bool extended;  // a zero byte, then code as the scan code
@@ -59,7 +62,8 @@ std::string keyBytes(std::string_view domKey) {
   if (domKey.size() >= 2 && domKey.size() <= 3 && domKey[0] == 'F') {
     const std::string_view digits = domKey.substr(1);
     if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      const int n = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
+      int n = 0;
+      for (const char c : digits) n = n * decimalBase + (c - '0');
       if (n >= 1 && n <= pckeys::functionKeysInARow)
         return pckeys::extended(static_cast<uint8_t>(pckeys::scanF1 + n - 1));
     }

@@ -62,17 +62,13 @@ void WebPlatform::present(const Screen& screen) {
   unpresented_ = Rect{};
   if (r.empty()) return;
   // Canvas pixels are bytes R, G, B, A in memory order.
-  std::array<uint32_t, 16> colours{};
-  constexpr uint32_t opaque = 0xFF000000u;
-  for (size_t i = 0; i < colours.size(); ++i) {
-    const Rgb6 c = screen.palette[i];
-    colours[i] = opaque | (uint32_t{expand6to8(c.b)} << 16) | (uint32_t{expand6to8(c.g)} << 8) | expand6to8(c.r);
-  }
+  std::array<uint32_t, colourCount> colours{};
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = packedPixel(screen.palette[i], rgbaBytes);
   // Packed row after row, so that the page copies just these pixels.
   size_t out = 0;
   for (int y = r.y1; y <= r.y2; ++y) {
     const size_t row = static_cast<size_t>(y) * screenWidth;
-    for (int x = r.x1; x <= r.x2; ++x) rgba_[out++] = colours[screen.pixels[row + x] & 15];
+    for (int x = r.x1; x <= r.x2; ++x) rgba_[out++] = colours[screen.pixels[row + x] & colourMask];
   }
   kvz_page_present(rgba_.data(), r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
 }
@@ -143,8 +139,9 @@ void WebPlatform::tellBesidePicture(std::string_view utf8, int forMs) {
 int64_t WebPlatform::centisecondsSinceMidnight() {
   int t[page_time_fields] = {};
   kvz_page_local_time(t);
-  constexpr int msPerCentisecond = 10;
-  return ((int64_t{t[page_time_hour]} * 60 + t[page_time_minute]) * 60 + t[page_time_second]) * 100 +
+  return ((int64_t{t[page_time_hour]} * minutesPerHour + t[page_time_minute]) * secondsPerMinute +
+          t[page_time_second]) *
+             centisecondsPerSecond +
          t[page_time_ms] / msPerCentisecond;
 }
 
