@@ -2,7 +2,9 @@
 // input.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -161,6 +163,13 @@ TEST_F(FontTool, BadSourceLeavesTheOldOutputAlone) {
   EXPECT_EQ(readAll(dir_ / "stderr"), src + ":3: bad character '?' in row, expected '.' or '#'\n");
   EXPECT_EQ(readAll(dir_ / "out.fnt"), "old");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "out.fnt.tmp"));
+
+  // A directory in place of the source is said to be one, not read as empty.
+  std::filesystem::create_directory(dir_ / "folder");
+  const std::string folder = (dir_ / "folder").string();
+  EXPECT_NE(run("compile " + quoted(folder) + " " + quoted(dir_ / "out.fnt")), 0);
+  EXPECT_EQ(readAll(dir_ / "stderr"), folder + ": cannot open: " + std::strerror(EISDIR) + "\n");
+  EXPECT_EQ(readAll(dir_ / "out.fnt"), "old");
 }
 
 TEST_F(FontTool, CompilesAndPreviews) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -271,6 +273,14 @@ TEST(PictureTool, RefusedSourceLeavesTheOutputAlone) {
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(r.errors, cut + ": shorter than its 7-byte header\n");
   EXPECT_FALSE(fs::exists(dir / "cut.png"));
+
+  // A directory is said to be one, not read as an empty file.
+  fs::create_directory(dir / "folder");
+  const std::string folder = (dir / "folder").string();
+  r = runTool(dir, "topng " + folder + " " + (dir / "f.png").string());
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.errors, folder + ": cannot open: " + std::strerror(EISDIR) + "\n");
+  EXPECT_FALSE(fs::exists(dir / "f.png"));
 }
 
 TEST(PictureTool, RefusesBadArguments) {

@@ -13,6 +13,13 @@
 namespace kvz::toolio {
 
 std::optional<std::string> readFile(const std::string& path, std::string& error) {
+  // A directory opens as a stream that reads as empty, and would be taken for
+  // an empty file.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    error = texts::fileCannotOpen(path, std::strerror(EISDIR));
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = texts::fileCannotOpen(path, std::strerror(errno));

@@ -21,10 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Says why on the terminal when the file cannot be read.
 bool readFile(const std::string& path, std::string& out) {
   std::string error;
   auto content = kvz::toolio::readFile(path, error);
-  if (!content) return false;
+  if (!content) {
+    std::cerr << error << "\n";
+    return false;
+  }
   out = std::move(*content);
   return true;
 }
@@ -37,10 +41,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
 
 std::optional<kvz::font::Font> loadFontFile(const std::string& path) {
   std::string bytes;
-  if (!readFile(path, bytes)) {
-    std::cerr << kvz::texts::fileCannotRead(path) << "\n";
-    return std::nullopt;
-  }
+  if (!readFile(path, bytes)) return std::nullopt;
   auto result = kvz::font::decodeFile(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), path);
   if (!result.font) std::cerr << result.error << "\n";
   return result.font;
@@ -48,10 +49,7 @@ std::optional<kvz::font::Font> loadFontFile(const std::string& path) {
 
 int compile(const std::string& sourcePath, const std::string& outPath) {
   std::string text;
-  if (!readFile(sourcePath, text)) {
-    std::cerr << kvz::texts::fileCannotRead(sourcePath) << "\n";
-    return 1;
-  }
+  if (!readFile(sourcePath, text)) return 1;
   auto result = kvz::font::parseSource(text, sourcePath);
   if (!result.font) {
     std::cerr << result.error << "\n";
