@@ -302,6 +302,10 @@ void SdlPlatform::pumpEvents() {
   // One look at the display, then the queue drained without another:
   // SDL_PollEvent would ask the X server again for every event.
   SDL_PumpEvents();
+  takeQueuedEvents();
+}
+
+void SdlPlatform::takeQueuedEvents() {
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (e.type == SDL_MOUSEMOTION) {
@@ -549,7 +553,9 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
     leftPressPending_ = leftPressSeen_ = false;
     if (!(buttons_ & mouseLeft)) freshInput_ = true;
   }
-  pumpEvents();
+  // Only SDL's queue here: what reached the display while the program
+  // worked is found by the wait below, which looks before it sleeps.
+  takeQueuedEvents();
   if (closeRequested_) throw WindowClosed{};
   unpresented_ = unite(unpresented_, screen.changed);
   const int64_t now = monotonicMs();
@@ -569,16 +575,27 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   }
   // Give the processor back until input arrives or the next moment the
   // program or this backend waits for, unless input is already waiting.
+  bool waited = false;
   if (!freshInput_) {
     if (wakeAt == noDeadline) {
       SDL_WaitEvent(nullptr);
+      waited = true;
     } else {
       const int64_t ms = wakeAt - monotonicMs();
-      if (ms > 0)
+      if (ms > 0) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, std::numeric_limits<int>::max())));
+        waited = true;
+      }
     }
   }
-  pumpEvents();
+  // SDL's wait has just looked at the display, so what it found is only
+  // taken from its queue: every look is a round of reads on the X
+  // connection, and a pointer frame would otherwise pay for two more.
+  if (waited)
+    takeQueuedEvents();
+  else
+    pumpEvents();
+  keysJustTaken_ = true;
   freshInput_ = false;
   if (closeRequested_) throw WindowClosed{};
 }
@@ -593,7 +610,9 @@ std::string SdlPlatform::pollKey() {
 }
 
 TypedKey SdlPlatform::pollTypedKey() {
-  if (window_) pumpEvents();
+  // The first look after a wait point uses the one it has just made.
+  if (window_ && !keysJustTaken_) pumpEvents();
+  keysJustTaken_ = false;
   if (keys_.empty()) return {};
   TypedKey key = std::move(keys_.front());
   keys_.pop_front();

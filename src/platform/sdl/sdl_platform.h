@@ -51,8 +51,11 @@ class SdlPlatform final : public Platform {
   void setLostDisplayHandler(std::function<int()> handler);
 
  private:
-  // Takes every waiting SDL event into the state below.
+  // Looks at the display and takes every waiting SDL event into the state
+  // below.
   void pumpEvents();
+  // The same without the look: only what SDL has already queued.
+  void takeQueuedEvents();
   void onKeyDown(const SDL_Event& e);
   void onTextInput(const SDL_Event& e);
   void onMouseMotion(const SDL_Event& e);
@@ -120,6 +123,9 @@ class SdlPlatform final : public Platform {
   // Input has arrived that no pass of the program has followed yet, so the
   // next wait point must not sleep.
   bool freshInput_ = false;
+  // The wait point has just taken the events: the key poll that follows
+  // it needs no look of its own.
+  bool keysJustTaken_ = false;
   // What arrived since the last frame: pointer motion alone is held to the
   // refresh rate, anything else shows at once.
   bool motionSinceFrame_ = false;
