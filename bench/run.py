@@ -172,8 +172,17 @@ class Running:
         return shares, rates
 
     def end(self):
-        self.process.terminate()
-        self.process.wait(10)
+        # SDL turns the signal into a quit event at its next look at the
+        # queue; one that lands just before it goes to sleep is seen only
+        # when something wakes it, so the signal is sent again until it ends.
+        for _ in range(20):
+            self.process.terminate()
+            try:
+                self.process.wait(0.5)
+                return
+            except subprocess.TimeoutExpired:
+                pass
+        raise RuntimeError(f"{self.process.args[0]} did not end")
 
 
 def display_quiet(xvfb, timeout=2):
