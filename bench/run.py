@@ -253,14 +253,14 @@ def press_latency_ms(run, xvfb, in_game, scale=1, width=WIDTH):
     return waits
 
 
-def pointer_frames(run, xvfb, moves=150):
+def pointer_frames(run, xvfb, moves=150, scale=1, width=WIDTH):
     """Processor time of the program and of the X server per pointer frame,
     and the median pixels a frame sent; the moves come further apart than a
-    frame interval, so each makes one frame."""
+    frame interval and all lie over the picture, so each makes one frame."""
     args = []
     for i in range(moves):
-        args += ["mousemove", 100 + (i % 50) * 6, 120 + (i // 50) * 40, "sleep", "0.02"]
-    xvfb.xdotool("mousemove", 100, 120)
+        args += ["mousemove", *on_display((100 + (i % 50) * 6, 120 + (i // 50) * 40), scale, width), "sleep", "0.02"]
+    xvfb.xdotool("mousemove", *on_display((100, 120), scale, width))
     time.sleep(0.3)
     before = len(run.frames())
     cpu, server = cpu_seconds(run.pid), cpu_seconds(xvfb.server.pid)
@@ -273,7 +273,7 @@ def pointer_frames(run, xvfb, moves=150):
     return cpu / len(sent) * 1e6, server / len(sent) * 1e6, statistics.median(p for _, p, _ in sent)
 
 
-def pointer_frame_rounds(programs, xvfb, commands, rounds=POINTER_ROUNDS):
+def pointer_frame_rounds(programs, xvfb, commands, rounds=POINTER_ROUNDS, scale=1, width=WIDTH):
     """pointer_frames for each command, a fresh process each round and the
     commands taken in turns: for each command, each figure's list over the
     rounds, and the processes' peak memory."""
@@ -284,7 +284,7 @@ def pointer_frame_rounds(programs, xvfb, commands, rounds=POINTER_ROUNDS):
             run.first_frame()
             time.sleep(1)
             settle(xvfb)
-            figures.append(pointer_frames(run, xvfb) + (peak_memory_kib(run.pid) / 1024,))
+            figures.append(pointer_frames(run, xvfb, scale=scale, width=width) + (peak_memory_kib(run.pid) / 1024,))
             run.end()
     return [tuple([f[i] for f in figures] for i in range(4)) for figures in results]
 
@@ -457,7 +457,8 @@ def large_desktop(programs, table):
             presses.append(press_latency_ms(run, xvfb, in_game, LARGE_SCALE, LARGE_WIDTH))
             run.end()
         table.row(f"a press just after a pointer frame, to its frame, {where}", presses[0], presses[1], "ms", "", 2)
-        game_frame, floor_frame = pointer_frame_rounds(programs, xvfb, (programs.game(), programs.floor()))
+        game_frame, floor_frame = pointer_frame_rounds(programs, xvfb, (programs.game(), programs.floor()),
+                                                       scale=LARGE_SCALE, width=LARGE_WIDTH)
         table.row(f"processor per pointer frame, program, {where}", game_frame[0], floor_frame[0], "µs", "", 0)
         table.row(f"processor per pointer frame, X server, {where}", game_frame[1], floor_frame[1], "µs", "", 0)
     finally:
