@@ -3,6 +3,7 @@
 
     python3 bench/run.py [BUILD_DIR]           (default: build)
     python3 bench/run.py --runner [BUILD_DIR]  the scripted runner's rows only
+    python3 bench/run.py --pointer [BUILD_DIR] the pointer frame's rows at 640x480 only
 
 Needs a build of the game (BUILD_DIR/kvizotek, kvizotek-headless, data/ and
 bench/: kvz_game_script and the minimal programs kvz_floor_window and
@@ -36,7 +37,12 @@ RUNS = 7
 FIRST_FRAME_RUNS = 15  # start-up is short and the machine's load varies
 IDLE_SLICES = 5        # an idle wait is measured in this many slices
 QUIET_POLL = 0.02      # seconds between looks at the X server's processor time
-POINTER_ROUNDS = 5
+# A pointer frame costs a few hundred microseconds, mostly in the kernel,
+# and on a shared machine one process's figure strays by a tenth or more
+# from the next one's; the median of this many side-by-side rounds holds
+# still to a few hundredths (the minimal program against itself shows how far).
+POINTER_ROUNDS = 12
+WHOLE_FRAME_ROUNDS = 3
 # The large desktop: the game full screen on it, its picture scaled by 2.25
 # and centred.
 LARGE_WIDTH, LARGE_HEIGHT = 1920, 1080
@@ -275,11 +281,14 @@ def pointer_frames(run, xvfb, moves=150, scale=1, width=WIDTH):
 
 def pointer_frame_rounds(programs, xvfb, commands, rounds=POINTER_ROUNDS, scale=1, width=WIDTH):
     """pointer_frames for each command, a fresh process each round and the
-    commands taken in turns: for each command, each figure's list over the
-    rounds, and the processes' peak memory."""
+    commands taken in turns, every other round in the opposite order (the
+    one that comes first does not always meet the same display): for each
+    command, each figure's list over the rounds, and the processes' peak
+    memory."""
     results = [[] for _ in commands]
-    for _ in range(rounds):
-        for command, figures in zip(commands, results):
+    for turn in range(rounds):
+        order = list(zip(commands, results))
+        for command, figures in order if turn % 2 == 0 else reversed(order):
             run = Running(programs, xvfb, command)
             run.first_frame()
             time.sleep(1)
@@ -470,6 +479,7 @@ def main():
     parser.add_argument("build", nargs="?", default="build", help="the build directory (default: build)")
     parser.add_argument("--runner", action="store_true",
                         help="only the scripted runner's rows (no display needed)")
+    parser.add_argument("--pointer", action="store_true", help="only the pointer frame's rows at 640x480")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = tempfile.mkdtemp(prefix="kvizotek-bench-")
@@ -478,6 +488,13 @@ def main():
     row = table.row
 
     try:
+        if args.pointer:
+            xvfb = Display(WIDTH, HEIGHT)
+            try:
+                pointer_rows(programs, xvfb, table)
+            finally:
+                xvfb.close()
+            return finish(table)
         if not args.runner:
             display_rows(programs, table)
         game_cpu, floor_cpu, data = runner_game(build, programs)
@@ -487,10 +504,33 @@ def main():
         row("peak memory (VmHWM), runner", game_memory, floor_memory, "MiB", "")
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    return finish(table)
+
+
+def finish(table):
     print(f"Machine: {machine()}")
     print()
     table.print()
     return 0
+
+
+def pointer_rows(programs, xvfb, table):
+    """The pointer frame at 640x480, beside the minimal program and beside
+    the minimal program once more (how far the bench itself strays); the
+    game's and the floor's figures, for the memory row."""
+    row = table.row
+    game_frame, floor_frame, again_frame = pointer_frame_rounds(
+        programs, xvfb, (programs.game(), programs.floor(), programs.floor()))
+    whole_frame, = pointer_frame_rounds(programs, xvfb, (programs.floor("--whole"),), WHOLE_FRAME_ROUNDS)
+    row("pixels converted and sent per pointer frame", game_frame[2], floor_frame[2], "", "", 0)
+    row("processor per pointer frame, program", game_frame[0], floor_frame[0], "µs", "≤ 1.1×", 0,
+        ratio_limit=1.1)
+    row("processor per pointer frame, program: the minimal program against itself", again_frame[0],
+        floor_frame[0], "µs", "1.00×", 0)
+    row("processor per pointer frame, X server", game_frame[1], floor_frame[1], "µs", "", 0)
+    table.text_row("processor per pointer frame, program, when every frame sends the whole picture",
+                   "", spread(whole_frame[0], 0, "µs"))
+    return game_frame, floor_frame
 
 
 def display_rows(programs, table):
@@ -541,17 +581,10 @@ def display_rows(programs, table):
         time.sleep(1)
         floor_press = press_latency_ms(floor, xvfb, False)
         floor.end()
-        game_frame, floor_frame, whole_frame = pointer_frame_rounds(
-            programs, xvfb, (programs.game(), programs.floor(), programs.floor("--whole")))
-        row("peak memory (VmHWM), SDL game", game_frame[3], floor_frame[3], "MiB", "")
         row("a press just after a pointer frame, to its frame", game_press, floor_press, "ms", "≤ 2 ms", 2,
             limit=2)
-        row("pixels converted and sent per pointer frame", game_frame[2], floor_frame[2], "", "", 0)
-        row("processor per pointer frame, program", game_frame[0], floor_frame[0], "µs", "≤ 1.1×", 0,
-            ratio_limit=1.1)
-        row("processor per pointer frame, X server", game_frame[1], floor_frame[1], "µs", "", 0)
-        table.text_row("processor per pointer frame, program, when every frame sends the whole picture",
-                       "", spread(whole_frame[0], 0, "µs"))
+        game_frame, floor_frame = pointer_rows(programs, xvfb, table)
+        row("peak memory (VmHWM), SDL game", game_frame[3], floor_frame[3], "MiB", "")
 
         game = Running(programs, xvfb, programs.game())
         game.first_frame()
