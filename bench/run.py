@@ -41,7 +41,7 @@ QUIET_POLL = 0.02      # seconds between looks at the X server's processor time
 # and on a shared machine one process's figure strays by a tenth or more
 # from the next one's; the median of this many side-by-side rounds holds
 # still to a few hundredths (the minimal program against itself shows how far).
-POINTER_ROUNDS = 12
+POINTER_ROUNDS = 20
 WHOLE_FRAME_ROUNDS = 3
 # The large desktop: the game full screen on it, its picture scaled by 2.25
 # and centred.
