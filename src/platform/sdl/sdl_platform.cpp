@@ -595,7 +595,7 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
     takeQueuedEvents();
   else
     pumpEvents();
-  keysJustTaken_ = true;
+  lookedAtMs_ = monotonicMs();
   freshInput_ = false;
   if (closeRequested_) throw WindowClosed{};
 }
@@ -610,9 +610,11 @@ std::string SdlPlatform::pollKey() {
 }
 
 TypedKey SdlPlatform::pollTypedKey() {
-  // The first look after a wait point uses the one it has just made.
-  if (window_ && !keysJustTaken_) pumpEvents();
-  keysJustTaken_ = false;
+  // The first poll straight after a wait point (within its millisecond)
+  // uses the look it has just made; after the program has worked longer,
+  // as before a screen's leftover keys are thrown away, it looks again.
+  if (window_ && monotonicMs() != lookedAtMs_) pumpEvents();
+  lookedAtMs_ = noLook;
   if (keys_.empty()) return {};
   TypedKey key = std::move(keys_.front());
   keys_.pop_front();

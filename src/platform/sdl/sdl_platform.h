@@ -123,9 +123,10 @@ class SdlPlatform final : public Platform {
   // Input has arrived that no pass of the program has followed yet, so the
   // next wait point must not sleep.
   bool freshInput_ = false;
-  // The wait point has just taken the events: the key poll that follows
-  // it needs no look of its own.
-  bool keysJustTaken_ = false;
+  // When the wait point last looked at the display, for the key poll that
+  // follows it; noLook once a poll has used it.
+  static constexpr int64_t noLook = -1;
+  int64_t lookedAtMs_ = noLook;
   // What arrived since the last frame: pointer motion alone is held to the
   // refresh rate, anything else shows at once.
   bool motionSinceFrame_ = false;
