@@ -440,6 +440,9 @@ void SdlPlatform::present(const Screen& screen) {
   // need the whole picture; otherwise only what was drawn is converted.
   const bool whole = exposed_ || fullscreenPending_ || presentedVersion_ == ~0ULL;
   const Rect r = whole ? wholeScreen : unpresented_;
+  // The window's size changes only with a window event, which makes the
+  // frame whole; a pointer frame reuses what the last whole one found.
+  if (whole) scale_ = wholeScale(outW_, outH_);
   if (!r.empty()) {
     uint32_t colours[colourCount];
     for (int i = 0; i < colourCount; ++i) colours[i] = packedPixel(screen.palette[i], argbPixels);
@@ -502,8 +505,8 @@ bool SdlPlatform::presentScaled(const Screen& screen, const Rect& r, bool whole)
   // part's edges differently from the whole picture's, so there the
   // picture is scaled here, into the window's pixels, the same way for a
   // part as for the whole.
-  int outW = 0, outH = 0;
-  if (wholeScale(outW, outH) != 0) return false;
+  if (scale_ != 0) return false;
+  const int outW = outW_, outH = outH_;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || surface->w != outW || surface->h != outH || surface->format->BytesPerPixel != sizeof(uint32_t) ||
       SDL_MUSTLOCK(surface))
@@ -531,8 +534,7 @@ bool SdlPlatform::presentPart(const Rect& r) {
   if (r.empty()) return true;
   // A whole-number scale maps every pixel to the same block whatever
   // rectangle it is copied in.
-  int outW = 0, outH = 0;
-  const int scale = wholeScale(outW, outH);
+  const int scale = scale_, outW = outW_, outH = outH_;
   if (scale <= 0) return false;
   const SDL_Rect area{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1};
   if (SDL_RenderCopy(renderer_, texture_, &area, &area) != 0 || SDL_RenderFlush(renderer_) != 0) return false;

@@ -94,6 +94,8 @@ class SdlPlatform final : public Platform {
   uint64_t presentedVersion_ = ~0ULL;
   Rect unpresented_;  // drawn since the last frame
   bool exposed_ = true;
+  // What wholeScale gave at the last whole frame.
+  int scale_ = -1, outW_ = 0, outH_ = 0;
   uint64_t lastPresentMs_ = 0;
   int refreshIntervalMs_ = assumedRefreshIntervalMs;
   int desktopW_ = 0, desktopH_ = 0;
