@@ -1,9 +1,12 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +40,8 @@ constexpr int64_t audioTailMs = 100;
 constexpr int64_t usPerSecond = 1000000, nsPerUs = 1000;
 constexpr int64_t nsPerCentisecond = 10000000;
 constexpr double msPerSecond = 1000.0;
+constexpr int msPerSecondInt = 1000;
+constexpr long nsPerMs = 1000000;
 
 int64_t monotonicUs() {
   timespec ts{};
@@ -138,6 +143,12 @@ SdlPlatform::SdlPlatform() {
   // For the benchmarks: a line for every presented frame.
   if (const char* log = std::getenv("KVIZOTEK_PRESENT_LOG")) presentLog_ = std::fopen(log, "w");
   for (int sig : {SIGHUP, SIGQUIT}) std::signal(sig, endAsTerminated);
+  // Held back from here on, in every thread started later too, and let
+  // through only while the program sleeps for input.
+  sigemptyset(&endingSignals_);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&endingSignals_, sig);
+  pthread_sigmask(SIG_BLOCK, &endingSignals_, &waitMask_);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigdelset(&waitMask_, sig);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
@@ -217,6 +228,7 @@ bool SdlPlatform::openGraphics() {
   if (!fullscreen) fitWindowToDesktop();
   setWindowIcon();
   watchForLostDisplay();
+  watchDisplayConnection();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   presentedVersion_ = ~0ULL;
@@ -233,7 +245,25 @@ void SdlPlatform::setWindowIcon() {
   SDL_FreeSurface(icon);
 }
 
+void SdlPlatform::watchDisplayConnection() {
+  displayFd_ = -1;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // Xlib is already loaded by SDL; the program does not link it itself.
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Count = int (*)(void*);
+  auto connection = reinterpret_cast<Count>(dlsym(xlib, "XConnectionNumber"));
+  eventsPending_ = reinterpret_cast<Count>(dlsym(xlib, "XPending"));
+  dlclose(xlib);
+  if (!connection || !eventsPending_) return;
+  display_ = info.info.x11.display;
+  displayFd_ = connection(display_);
+}
+
 void SdlPlatform::closeGraphics() {
+  displayFd_ = -1;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -577,29 +607,51 @@ void SdlPlatform::waitPoint(const Screen& screen, int64_t wakeByMs) {
   }
   // Give the processor back until input arrives or the next moment the
   // program or this backend waits for, unless input is already waiting.
-  bool waited = false;
-  if (!freshInput_) {
-    if (wakeAt == noDeadline) {
-      SDL_WaitEvent(nullptr);
-      waited = true;
-    } else {
-      const int64_t ms = wakeAt - monotonicMs();
-      if (ms > 0) {
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, std::numeric_limits<int>::max())));
-        waited = true;
-      }
-    }
-  }
-  // SDL's wait has just looked at the display, so what it found is only
+  const bool looked = !freshInput_ && sleepUntil(wakeAt);
+  // SDL's own wait has just looked at the display, so what it found is only
   // taken from its queue: every look is a round of reads on the X
-  // connection, and a pointer frame would otherwise pay for two more.
-  if (waited)
+  // connection, and a pointer frame would otherwise pay for another.
+  if (looked)
     takeQueuedEvents();
   else
     pumpEvents();
   lookedAtMs_ = monotonicMs();
   freshInput_ = false;
   if (closeRequested_) throw WindowClosed{};
+}
+
+bool SdlPlatform::sleepUntil(int64_t wakeAt) {
+  int timeoutMs = -1;
+  if (wakeAt != noDeadline) {
+    const int64_t ms = wakeAt - monotonicMs();
+    if (ms <= 0) return false;
+    timeoutMs = static_cast<int>(std::min<int64_t>(ms, std::numeric_limits<int>::max()));
+  }
+  if (displayFd_ < 0) {
+    // Off X, SDL's own wait, with the ending signals let through meanwhile.
+    pthread_sigmask(SIG_SETMASK, &waitMask_, nullptr);
+    if (timeoutMs < 0)
+      SDL_WaitEvent(nullptr);
+    else
+      SDL_WaitEventTimeout(nullptr, timeoutMs);
+    pthread_sigmask(SIG_BLOCK, &endingSignals_, nullptr);
+    return true;
+  }
+  // On X the program sleeps on the connection itself. SDL's wait, when it
+  // takes an event there, also sends the window a wake-up event through a
+  // second connection, and a pointer frame paid for that round trip too.
+  // Not asleep while an event waits where the poll cannot see it: in SDL's
+  // queue (its own window events), or read by Xlib already (the frame's
+  // sync reads what came meanwhile). XPending also sends what is buffered.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || eventsPending_(display_) > 0) return false;
+  pollfd connection{displayFd_, POLLIN, 0};
+  timespec timeout{timeoutMs / msPerSecondInt, (timeoutMs % msPerSecondInt) * nsPerMs};
+  // An ending signal, held back since the last sleep, arrives here at the
+  // latest, and the look that follows turns it into SDL's quit event.
+  ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask_);
+  // A broken connection is left to SDL and Xlib to find and report.
+  if (connection.revents & (POLLERR | POLLHUP | POLLNVAL)) displayFd_ = -1;
+  return false;
 }
 
 int64_t SdlPlatform::monotonicMs() { return static_cast<int64_t>(SDL_GetTicks64()); }

@@ -1,6 +1,7 @@
 // The real backend on SDL2: a scaled window or full screen, keyboard and
 // mouse, the speaker as a square-wave generator, the system clock.
 #pragma once
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -54,6 +55,12 @@ class SdlPlatform final : public Platform {
   // Looks at the display and takes every waiting SDL event into the state
   // below.
   void pumpEvents();
+  // Sleeps until the display has something or the moment comes (noDeadline:
+  // none), or an ending signal arrives; true when SDL's own wait did it and
+  // has looked at the display on waking.
+  bool sleepUntil(int64_t wakeAt);
+  // Finds the X connection the window's events come on, for sleepUntil.
+  void watchDisplayConnection();
   // The same without the look: only what SDL has already queued.
   void takeQueuedEvents();
   void onKeyDown(const SDL_Event& e);
@@ -133,6 +140,17 @@ class SdlPlatform final : public Platform {
   // refresh rate, anything else shows at once.
   bool motionSinceFrame_ = false;
   bool otherInputSinceFrame_ = false;
+
+  // The ending signals are held back except while the program sleeps, so
+  // that one sent while it works wakes the next sleep instead of landing
+  // unseen just before it; waitMask_ is the mask to sleep with.
+  sigset_t endingSignals_{};
+  sigset_t waitMask_{};
+  // The X connection, when the window is on X: its descriptor and Xlib's
+  // count of events it has read but not handed out.
+  int displayFd_ = -1;
+  void* display_ = nullptr;
+  int (*eventsPending_)(void*) = nullptr;
 
   uint32_t audioDevice_ = 0;
   bool audioTried_ = false;
