@@ -42,6 +42,13 @@ QUIET_POLL = 0.02      # seconds between looks at the X server's processor time
 # from the next one's; the median of this many side-by-side rounds holds
 # still to a few hundredths (the minimal program against itself shows how far).
 POINTER_ROUNDS = 20
+# Where the scheduler puts the program and the X server decides most of a
+# pointer frame's cost: on one core a frame is two switches between them, on
+# two cores each also wakes a sleeping core, and single rounds ran from 90
+# to 280 µs as the placement fell. So the rows held against their target run
+# both on one core; the program's own work is then what differs, and rounds
+# agree to a few hundredths. The same frame on any cores is shown beside it.
+ANY_CORE_ROUNDS = 12
 WHOLE_FRAME_ROUNDS = 3
 # The large desktop: the game full screen on it, its picture scaled by 2.25
 # and centred.
@@ -279,22 +286,44 @@ def pointer_frames(run, xvfb, moves=150, scale=1, width=WIDTH):
     return cpu / len(sent) * 1e6, server / len(sent) * 1e6, statistics.median(p for _, p, _ in sent)
 
 
-def pointer_frame_rounds(programs, xvfb, commands, rounds=POINTER_ROUNDS, scale=1, width=WIDTH):
+def pin(pid, cores):
+    """Every thread of the process onto these cores (threads started later
+    inherit it)."""
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            os.sched_setaffinity(int(task), cores)
+        except OSError:
+            pass  # a thread that ended meanwhile
+
+
+def pointer_frame_rounds(programs, xvfb, commands, rounds=POINTER_ROUNDS, scale=1, width=WIDTH, one_core=False):
     """pointer_frames for each command, a fresh process each round and the
     commands taken in turns, every other round in the opposite order (the
     one that comes first does not always meet the same display): for each
     command, each figure's list over the rounds, and the processes' peak
-    memory."""
+    memory. With one_core, the X server and each program run on the last
+    core this process may use."""
     results = [[] for _ in commands]
-    for turn in range(rounds):
-        order = list(zip(commands, results))
-        for command, figures in order if turn % 2 == 0 else reversed(order):
-            run = Running(programs, xvfb, command)
-            run.first_frame()
-            time.sleep(1)
-            settle(xvfb)
-            figures.append(pointer_frames(run, xvfb, scale=scale, width=width) + (peak_memory_kib(run.pid) / 1024,))
-            run.end()
+    allowed = os.sched_getaffinity(0)
+    core = {max(allowed)}
+    if one_core:
+        pin(xvfb.server.pid, core)
+    try:
+        for turn in range(rounds):
+            order = list(zip(commands, results))
+            for command, figures in order if turn % 2 == 0 else reversed(order):
+                run = Running(programs, xvfb, command)
+                if one_core:
+                    pin(run.pid, core)
+                run.first_frame()
+                time.sleep(1)
+                settle(xvfb)
+                figures.append(pointer_frames(run, xvfb, scale=scale, width=width) +
+                               (peak_memory_kib(run.pid) / 1024,))
+                run.end()
+    finally:
+        if one_core:
+            pin(xvfb.server.pid, allowed)
     return [tuple([f[i] for f in figures] for i in range(4)) for figures in results]
 
 
@@ -520,16 +549,20 @@ def pointer_rows(programs, xvfb, table):
     game's and the floor's figures, for the memory row."""
     row = table.row
     game_frame, floor_frame, again_frame = pointer_frame_rounds(
-        programs, xvfb, (programs.game(), programs.floor(), programs.floor()))
-    whole_frame, = pointer_frame_rounds(programs, xvfb, (programs.floor("--whole"),), WHOLE_FRAME_ROUNDS)
+        programs, xvfb, (programs.game(), programs.floor(), programs.floor()), one_core=True)
+    whole_frame, = pointer_frame_rounds(programs, xvfb, (programs.floor("--whole"),), WHOLE_FRAME_ROUNDS,
+                                        one_core=True)
+    game_any, floor_any = pointer_frame_rounds(programs, xvfb, (programs.game(), programs.floor()),
+                                               ANY_CORE_ROUNDS)
     row("pixels converted and sent per pointer frame", game_frame[2], floor_frame[2], "", "", 0)
-    row("processor per pointer frame, program", game_frame[0], floor_frame[0], "µs", "≤ 1.1×", 0,
-        ratio_limit=1.1)
+    row("processor per pointer frame, program (it and the X server on one core)", game_frame[0], floor_frame[0],
+        "µs", "≤ 1.1×", 0, ratio_limit=1.1)
     row("processor per pointer frame, program: the minimal program against itself", again_frame[0],
         floor_frame[0], "µs", "1.00×", 0)
     row("processor per pointer frame, X server", game_frame[1], floor_frame[1], "µs", "", 0)
     table.text_row("processor per pointer frame, program, when every frame sends the whole picture",
                    "", spread(whole_frame[0], 0, "µs"))
+    row("processor per pointer frame, program, on any cores", game_any[0], floor_any[0], "µs", "", 0)
     return game_frame, floor_frame
 
 
