@@ -97,14 +97,24 @@ int onLostDisplay(void*) {
 
 // On X11, ask Xlib (already loaded by SDL) to call onLostDisplay when the
 // connection to the display breaks.
-void watchForLostDisplay() {
+// A function of Xlib, which SDL has loaded when it is on X (the program
+// does not link it itself); null elsewhere.
+template <typename Function>
+Function xlibFunction(const char* name) {
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return;
-  using Handler = int (*)(void*);
-  using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(onLostDisplay);
-  dlclose(xlib);
+  if (!xlib) return nullptr;
+  auto* function = reinterpret_cast<Function>(dlsym(xlib, name));
+  dlclose(xlib);  // SDL still holds it
+  return function;
 }
+
+void watchForLostDisplay() {
+  using Handler = int (*)(void*);
+  if (auto set = xlibFunction<Handler (*)(Handler)>("XSetIOErrorHandler")) set(onLostDisplay);
+}
+
+// The signals that end the program as a close of its window does.
+constexpr int endingSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // A hang-up or quit signal ends the program as a close of its window does:
 // passed on as the termination signal that SDL turns into a quit event.
@@ -146,9 +156,9 @@ SdlPlatform::SdlPlatform() {
   // Held back from here on, in every thread started later too, and let
   // through only while the program sleeps for input.
   sigemptyset(&endingSignals_);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&endingSignals_, sig);
+  for (int sig : endingSignalNumbers) sigaddset(&endingSignals_, sig);
   pthread_sigmask(SIG_BLOCK, &endingSignals_, &waitMask_);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigdelset(&waitMask_, sig);
+  for (int sig : endingSignalNumbers) sigdelset(&waitMask_, sig);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
@@ -250,13 +260,9 @@ void SdlPlatform::watchDisplayConnection() {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  // Xlib is already loaded by SDL; the program does not link it itself.
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return;
   using Count = int (*)(void*);
-  auto connection = reinterpret_cast<Count>(dlsym(xlib, "XConnectionNumber"));
-  eventsPending_ = reinterpret_cast<Count>(dlsym(xlib, "XPending"));
-  dlclose(xlib);
+  const auto connection = xlibFunction<Count>("XConnectionNumber");
+  eventsPending_ = xlibFunction<Count>("XPending");
   if (!connection || !eventsPending_) return;
   display_ = info.info.x11.display;
   displayFd_ = connection(display_);
