@@ -37,10 +37,9 @@ RUNS = 7
 FIRST_FRAME_RUNS = 15  # start-up is short and the machine's load varies
 IDLE_SLICES = 5        # an idle wait is measured in this many slices
 QUIET_POLL = 0.02      # seconds between looks at the X server's processor time
-# A pointer frame costs a few hundred microseconds, mostly in the kernel,
-# and on a shared machine one process's figure strays by a tenth or more
-# from the next one's; the median of this many side-by-side rounds holds
-# still to a few hundredths (the minimal program against itself shows how far).
+# A pointer frame costs a couple of hundred microseconds, mostly in the
+# kernel, taken in this many side-by-side rounds of fresh processes (the
+# minimal program against itself shows how far their median strays).
 POINTER_ROUNDS = 20
 # Where the scheduler puts the program and the X server decides most of a
 # pointer frame's cost: on one core a frame is two switches between them, on
